@@ -1,0 +1,53 @@
+// Test helpers: a throwaway content folder with files written by the test, and a runtime stepped at a
+// fixed frame time.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Content.hpp"
+#include "engine/Runtime.hpp"
+
+namespace TestSupport {
+
+inline std::filesystem::path MakeTempDir(const std::string& tag) {
+    auto base = std::filesystem::temp_directory_path() / ("orvane-test-" + tag + "-" + std::to_string(::getpid()));
+    static int counter = 0;
+    auto dir = base.string() + "-" + std::to_string(++counter);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A content folder the test fills; it becomes the content root while alive.
+class TempContent {
+public:
+    explicit TempContent(const std::string& tag = "content") : _dir(MakeTempDir(tag)) {
+        _previous = Engine::Content::Root();
+        Write("project.json", R"({"productName":"Test","version":"1.2.3","scenes":[]})");
+        Engine::Content::SetRoot(_dir);
+    }
+    ~TempContent() {
+        Engine::Content::SetRoot(_previous);
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        auto path = _dir / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        Engine::Content::SetRoot(_dir);  // forget cached files
+    }
+    const std::filesystem::path& Dir() const { return _dir; }
+
+private:
+    std::filesystem::path _dir;
+    std::filesystem::path _previous;
+};
+
+// Steps a runtime N frames at a fixed frame time.
+inline void StepFrames(Engine::Runtime& rt, int frames, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < frames; ++i) rt.Step(dt);
+}
+
+}  // namespace TestSupport
