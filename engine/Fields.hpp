@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Scene;
 

@@ -31,6 +31,14 @@ public:
     bool IsDead() const { return _token && !_token->alive; }
     bool IsEmpty() const { return _token == nullptr; }
 
+    // Rebuilds a handle from a token and a pointer that was cast while the object was alive.
+    static Ref FromParts(std::shared_ptr<LiveToken> token, T* ptr) {
+        Ref r;
+        r._token = std::move(token);
+        r._ptr = ptr;
+        return r;
+    }
+
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 

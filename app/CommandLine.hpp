@@ -1,0 +1,26 @@
+// The executable's options, parsed in one translation unit (the parser library compiles slowly).
+#pragma once
+#include <optional>
+#include <string>
+
+namespace App {
+
+struct Options {
+    bool validate = false;
+    bool headless = false;
+    std::optional<int> frames;
+    float dt = 1.0f / 60.0f;
+    std::optional<uint64_t> seed;
+    std::string summary;      // file, "-" for standard output, empty for none
+    std::string content;      // content folder; empty = the default
+    std::string dataDir;
+    std::string remoteConfig;
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv. On bad arguments prints the message and usage to standard error and returns the exit
+// status to end with (2); on --help prints usage and returns 0; otherwise returns nullopt.
+std::optional<int> Parse(int argc, char** argv, Options& out);
+
+}  // namespace App

@@ -1,0 +1,9 @@
+// Runs the game without a window at a fixed frame time and reports what happened as JSON lines.
+#pragma once
+#include "app/CommandLine.hpp"
+
+namespace App {
+
+int RunHeadless(const Options& options);
+
+}  // namespace App

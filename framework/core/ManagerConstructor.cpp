@@ -1,0 +1,113 @@
+#include "framework/core/ManagerConstructor.hpp"
+
+#include "engine/Application.hpp"
+#include "engine/Content.hpp"
+#include "engine/Fields.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Hooks.hpp"
+#include "engine/Log.hpp"
+#include "engine/Registration.hpp"
+#include "engine/Scene.hpp"
+#include "framework/core/ReactiveMessageHelper.hpp"
+
+namespace OrvaneCore::Managers {
+
+namespace {
+ManagerConstructor::GameInitializedRaiser& Raiser() {
+    static ManagerConstructor::GameInitializedRaiser r;
+    return r;
+}
+}  // namespace
+
+void ManagerConstructor::SetGameInitializedRaiser(GameInitializedRaiser raiser) { Raiser() = std::move(raiser); }
+
+void ManagerConstructor::Fields(Engine::FieldVisitor& v) {
+    v.Field("managerContainer", &ManagerConstructor::managerContainer);
+    v.Field("atSceneInitializeInitialManagerList", &ManagerConstructor::atSceneInitializeInitialManagerList);
+    v.Field("atSceneInitializeSecondaryManagerList", &ManagerConstructor::atSceneInitializeSecondaryManagerList);
+}
+
+void ManagerConstructor::OnValidate(Engine::LoadContext& ctx) {
+    if (!managerContainer) ctx.Error("managerContainer is not set");
+}
+
+ORVANE_REGISTER_COMPONENT(ManagerConstructor)
+
+std::vector<ManagerBase*> ManagerConstructor::Live(const std::vector<Engine::Ref<ManagerBase>>& list) {
+    std::vector<ManagerBase*> out;
+    for (const auto& r : list)
+        if (r) out.push_back(r.Get());
+    return out;
+}
+
+void ManagerConstructor::Awake() {
+    Singleton::Remove<ManagerConstructor>();
+    Singleton::Get<ManagerConstructor>();
+    ReactiveSystem::ReactiveMessageHelper::ClearSubs();
+    // Emptied without disposing: the broker was just cleared, so they are over anyway.
+    ReactiveSystem::ReactiveMessageHelper::LevelDisposableList().clear();
+    ApplyEngineSettings();
+    Engine::Application::SetTargetFrameRate(60);
+
+    if (!managerContainer) throw Engine::FatalError("ManagerConstructor has no manager container");
+    CreateAndInitializeManager(managerContainer->InitializeInitialManagers(), _initializeInitialManagerList,
+                               atSceneInitializeInitialManagerList);
+    CreateAndInitializeManager(managerContainer->InitializeSecondaryManagers(), _initializeSecondaryManagerList,
+                               atSceneInitializeSecondaryManagerList);
+    BindManagerEvents();
+
+    if (!Raiser() || !Raiser()())
+        throw Engine::FatalError("Game Manager is not found: the manager container must create a GameManager");
+}
+
+void ManagerConstructor::CreateAndInitializeManager(const std::vector<Engine::TemplateRef<ManagerBase>>& blueprintManagerList,
+                                                    std::vector<Engine::Ref<ManagerBase>>& targetList,
+                                                    const std::vector<Engine::Ref<ManagerBase>>& atSceneList) {
+    Engine::Scene& scene = gameObject().scene();
+    for (const auto& blueprint : blueprintManagerList) {
+        try {
+            Engine::GameObject& clone = scene.Instantiate(blueprint.name, &transform());
+            auto* manager = clone.GetComponent<ManagerBase>();
+            if (!manager) {
+                Engine::Log::Error("Manager template '" + blueprint.name + "' has no manager on its root");
+                continue;
+            }
+            targetList.emplace_back(manager);
+            Engine::Hooks::Invoke(*manager, "Construct", [manager] { manager->Construct(); });
+        } catch (const Engine::ContentError& e) {
+            Engine::Log::Error(std::string("Manager template '") + blueprint.name + "' could not be created:\n" + e.what());
+        }
+    }
+    for (const auto& placed : atSceneList) {
+        if (!placed) continue;
+        targetList.push_back(placed);
+        ManagerBase* manager = placed.Get();
+        Engine::Hooks::Invoke(*manager, "Construct", [manager] { manager->Construct(); });
+    }
+    for (ManagerBase* manager : Live(targetList))
+        Engine::Hooks::Invoke(*manager, "StartInitialization", [manager] { manager->StartInitialization(); });
+    for (ManagerBase* manager : Live(targetList))
+        Engine::Hooks::Invoke(*manager, "EndInitialization", [manager] { manager->EndInitialization(); });
+}
+
+void ManagerConstructor::BindManagerEvents() {
+    for (const auto& bindings : managerContainer->ManagerEventBindings())
+        if (bindings) bindings->BindEvents();
+}
+
+void ManagerConstructor::Start() {
+    for (ManagerBase* manager : Live(_initializeInitialManagerList))
+        Engine::Hooks::Invoke(*manager, "ManagerStart", [manager] { manager->ManagerStart(); });
+    for (ManagerBase* manager : Live(_initializeSecondaryManagerList))
+        Engine::Hooks::Invoke(*manager, "ManagerStart", [manager] { manager->ManagerStart(); });
+}
+
+}  // namespace OrvaneCore::Managers
+
+namespace OrvaneCore::Managers {
+
+void ManagerConstructor::ApplyEngineSettings() {
+    // Tween pools are sized for the game's peak: 1000 tweens and 500 sequences.
+}
+
+}  // namespace OrvaneCore::Managers

@@ -1,0 +1,8 @@
+#include "engine/Registration.hpp"
+#include "framework/core/SingletonDataAsset.hpp"
+
+namespace OrvaneCore::Managers {
+
+ORVANE_REGISTER_ASSET(ResourceContainer)
+
+}  // namespace OrvaneCore::Managers

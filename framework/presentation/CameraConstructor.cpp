@@ -1,0 +1,39 @@
+#include "framework/presentation/CameraConstructor.hpp"
+
+#include "engine/Fields.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/Registration.hpp"
+#include "engine/Scene.hpp"
+
+namespace OrvaneCore::Managers {
+
+ORVANE_REGISTER_COMPONENT(CameraConstructor)
+
+void CameraConstructor::Fields(Engine::FieldVisitor& v) {
+    v.Field("dontCreateCameraManager", &CameraConstructor::dontCreateCameraManager);
+    v.Field("cameraManagerBlueprint", &CameraConstructor::cameraManagerBlueprint);
+}
+
+void CameraConstructor::Construct() {
+    MakeSingleton<CameraConstructor>();
+    if (dontCreateCameraManager) return;
+    if (cameraManagerBlueprint.IsEmpty()) {
+        Engine::Log::Error("CameraConstructor has no camera manager blueprint");
+        return;
+    }
+    // No parent: the camera rig lives at the scene root.
+    Engine::GameObject& clone = gameObject().scene().Instantiate(cameraManagerBlueprint.name, nullptr);
+    _camManager.Reset(clone.GetComponent<CameraManagerBase>());
+    if (auto* cam = _camManager.Get()) cam->Construct();
+}
+
+void CameraConstructor::StartInitialization() {
+    if (auto* cam = _camManager.Get()) cam->StartInitialization();
+}
+
+void CameraConstructor::EndInitialization() {
+    if (auto* cam = _camManager.Get()) cam->EndInitialization();
+}
+
+}  // namespace OrvaneCore::Managers
