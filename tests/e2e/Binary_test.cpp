@@ -1,0 +1,84 @@
+// Runs the real orvane binary and checks what a player or a script sees: its summary, exit codes, messages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestContent.hpp"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result RunOrvane(const std::string& args) {
+    std::string cmd = std::string(ORVANE_BINARY) + " " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(BinaryTest, HeadlessRunBootsTheGameSceneAndPrintsTheExitLine) {
+    auto data = TestSupport::MakeTempDir("e2e-data");
+    Result r = RunOrvane("--headless --frames 12 --summary - --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"exit","frames":12,"state":")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("scene":"GameScene")"), std::string::npos) << r.out;
+}
+
+TEST(BinaryTest, ValidateAcceptsTheShippedContent) {
+    Result r = RunOrvane("validate");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(BinaryTest, BadArgumentsExitTwoWithUsage) {
+    for (const char* args : {"--frames nope", "--no-such-option", "--frames 0", "--dt -1"}) {
+        Result r = RunOrvane(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+    }
+}
+
+// A copy of the shipped content with one file changed.
+class BrokenContent {
+public:
+    BrokenContent() : _dir(TestSupport::MakeTempDir("e2e-content")) {
+        std::filesystem::copy(ORVANE_TEST_CONTENT_DIR, _dir, std::filesystem::copy_options::recursive);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(_dir / rel, std::ios::trunc) << text; }
+    std::string Dir() const { return _dir.string(); }
+
+private:
+    std::filesystem::path _dir;
+};
+
+TEST(BinaryTest, ValidateListsEveryContentErrorWithFileAndPath) {
+    BrokenContent c;
+    c.Write("assets/ManagerContainer.json", R"({"type": "ManagerContainer", "initializeInitialManagers": [{"template": "managers/Nope"}]})");
+    c.Write("scenes/GameScene.json", R"({"objects": [{"name": "X", "components": [{"type": "GameStateHandler", "speed": 1}]}]})");
+    Result r = RunOrvane("validate --content " + c.Dir());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("assets/ManagerContainer.json: /initializeInitialManagers/0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scenes/GameScene.json: /objects/0/components/0/speed: unknown field"), std::string::npos) << r.out;
+}
+
+TEST(BinaryTest, AStartUpWithoutAGameManagerEndsWithAClearErrorAndStatusOne) {
+    BrokenContent c;
+    c.Write("assets/ManagerContainer.json", R"({"type": "ManagerContainer"})");
+    Result r = RunOrvane("--headless --frames 3 --content " + c.Dir());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Game Manager is not found"), std::string::npos) << r.out;
+}
+
+}  // namespace
