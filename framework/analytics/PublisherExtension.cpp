@@ -1,0 +1,70 @@
+#include "framework/analytics/PublisherExtension.hpp"
+
+#include <map>
+#include <mutex>
+
+#include "engine/PublisherService.hpp"
+
+namespace OrvaneCore::Analytics {
+namespace {
+
+template <class T>
+using Cache = std::map<std::string, T, std::less<>>;
+
+// The five caches, one per value type; made on first use, never emptied.
+struct Caches {
+    std::mutex mutex;
+    Cache<std::string> _remoteStringDict;
+    Cache<float> _remoteFloatDict;
+    Cache<int> _remoteIntDict;
+    Cache<bool> _remoteBoolDict;
+    Cache<std::int64_t> _remoteLongDict;
+};
+
+Caches& TheCaches() {
+    static Caches c;
+    return c;
+}
+
+// The cached answer, asking the service on the first read of a key. The service is asked outside the lock
+// (it may be slow or call back); if two threads ask at once, the first answer stored wins for both.
+template <class T, class Default, class Ask>
+T Cached(Cache<T>& cache, std::string_view key, const Default& defaultValue, Ask ask) {
+    if (key.empty()) return T(defaultValue);
+    {
+        std::lock_guard lock(TheCaches().mutex);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+    }
+    T answer = ask(*Engine::PublisherService::Active());
+    std::lock_guard lock(TheCaches().mutex);
+    return cache.try_emplace(std::string(key), std::move(answer)).first->second;
+}
+
+}  // namespace
+
+std::string PublisherExtension::GetRemoteString(std::string_view key, std::string_view defaultValue) {
+    return Cached(TheCaches()._remoteStringDict, key, defaultValue,
+                  [&](Engine::IPublisherService& s) { return s.GetRemoteString(key, defaultValue); });
+}
+
+float PublisherExtension::GetRemoteFloat(std::string_view key, float defaultValue) {
+    return Cached(TheCaches()._remoteFloatDict, key, defaultValue,
+                  [&](Engine::IPublisherService& s) { return s.GetRemoteFloat(key, defaultValue); });
+}
+
+int PublisherExtension::GetRemoteInt(std::string_view key, int defaultValue) {
+    return Cached(TheCaches()._remoteIntDict, key, defaultValue,
+                  [&](Engine::IPublisherService& s) { return s.GetRemoteInt(key, defaultValue); });
+}
+
+std::int64_t PublisherExtension::GetRemoteLong(std::string_view key, std::int64_t defaultValue) {
+    return Cached(TheCaches()._remoteLongDict, key, defaultValue,
+                  [&](Engine::IPublisherService& s) { return s.GetRemoteLong(key, defaultValue); });
+}
+
+bool PublisherExtension::GetRemoteBool(std::string_view key, bool defaultValue) {
+    return Cached(TheCaches()._remoteBoolDict, key, defaultValue,
+                  [&](Engine::IPublisherService& s) { return s.GetRemoteBool(key, defaultValue); });
+}
+
+}  // namespace OrvaneCore::Analytics

@@ -1,0 +1,23 @@
+// The saved level of every persistent upgrade and the saved counts of the upgrade buttons. Saved in
+// "/UpgradeSaveFile.orvane".
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/flow/BaseSaveData.hpp"
+#include "game/flow/SaveReadReport.hpp"
+#include "game/flow/StringToInt.hpp"
+#include "game/flow/UpgradeSave.hpp"
+
+namespace OrvaneCore::SaveSystem {
+
+struct UpgradeSaveData : BaseSaveData {
+    std::vector<OrvaneGame::InGame::UpgradeSystem::UpgradeSave> UpgradeList;
+    std::vector<OrvaneGame::InGame::UpgradeSystem::StringToInt> UpgradeButtonSaveList;
+};
+
+std::string ToSaveJson(const UpgradeSaveData& data);
+SaveReadReport FromSaveJson(std::string_view text, UpgradeSaveData& out);
+
+}  // namespace OrvaneCore::SaveSystem
