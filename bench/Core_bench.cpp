@@ -1,0 +1,70 @@
+// Costs of the scene core: building and tearing down a template tree, and one frame over many components.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Component.hpp"
+#include "engine/Content.hpp"
+#include "engine/Registration.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Transform.hpp"
+
+namespace {
+
+class BenchSpinner : public Engine::Component {
+public:
+    static void Fields(Engine::FieldVisitor& v) { v.Field("speed", &BenchSpinner::speed); }
+    void Update() override { angle += speed * 0.016f; }
+    float speed = 1.0f;
+    float angle = 0.0f;
+};
+ORVANE_REGISTER_COMPONENT(BenchSpinner)
+
+// A content folder with a 100-object template: a root with 9 children of 10 objects each (1 + 9 + 90).
+std::filesystem::path BenchContent() {
+    static std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("orvane-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d / "templates");
+        std::ofstream(d / "project.json") << R"({"scenes": []})";
+        std::string leaves;
+        for (int i = 0; i < 10; ++i)
+            leaves += std::string(i ? "," : "") + R"({"name": "Leaf", "transform": {"position": [1, 0, 0]},
+                "components": [{"type": "BenchSpinner", "speed": 2}]})";
+        std::string branches;
+        for (int i = 0; i < 9; ++i)
+            branches += std::string(i ? "," : "") + R"({"name": "Branch", "components": [{"type": "BenchSpinner"}], "children": [)" +
+                        leaves + "]}";
+        std::ofstream(d / "templates" / "Hundred.json") << R"({"name": "Root", "components": [{"type": "BenchSpinner"}], "children": [)" +
+                                                                branches + "]}";
+        return d;
+    }();
+    return dir;
+}
+
+void BM_InstantiateAndDestroy100ObjectTemplate(benchmark::State& state) {
+    Engine::Content::SetRoot(BenchContent());
+    Engine::Runtime rt;
+    for (auto _ : state) {
+        Engine::GameObject& obj = rt.GetScene().Instantiate("Hundred");
+        Engine::Scene::Destroy(&obj);
+        rt.GetScene().EndOfFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_InstantiateAndDestroy100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOver10000UpdatingComponents(benchmark::State& state) {
+    Engine::Runtime rt;
+    for (int i = 0; i < 100; ++i) {
+        auto& parent = rt.GetScene().CreateGameObject("Group");
+        for (int j = 0; j < 100; ++j) rt.GetScene().CreateGameObject("Item", &parent.transform()).AddComponent<BenchSpinner>();
+    }
+    rt.Step(1.0f / 60);
+    for (auto _ : state) rt.Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameOver10000UpdatingComponents)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
