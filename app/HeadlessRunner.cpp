@@ -5,6 +5,9 @@
 #include "app/Summary.hpp"
 #include "engine/Application.hpp"
 #include "engine/Content.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/PublisherService.hpp"
+#include "engine/Storage.hpp"
 #include "engine/EnumNames.hpp"
 #include "engine/Random.hpp"
 #include "engine/Runtime.hpp"
@@ -19,8 +22,16 @@ std::string StateName() {
 }
 }  // namespace
 
+void ApplyCommonOptions(const Options& options) {
+    if (!options.dataDir.empty()) Engine::Storage::SetPersistentDataPath(options.dataDir);
+    // Remote values are read once, synchronously, before anything asks for them.
+    Engine::PublisherService::SetRemoteConfigFile(options.remoteConfig);
+    Engine::PublisherService::Active();
+}
+
 int RunHeadless(const Options& options) {
     Summary summary(options.summary);
+    ApplyCommonOptions(options);
     Engine::Random::InitState(options.seed.value_or(1));
     Engine::Runtime runtime;
     const auto& scenes = Engine::Content::BuildOrder();
@@ -34,6 +45,7 @@ int RunHeadless(const Options& options) {
         ++frame;
     }
     runtime.SendApplicationQuit();
+    Engine::Prefs::Save();
     nlohmann::ordered_json exitLine;
     exitLine["event"] = "exit";
     exitLine["frames"] = frame;

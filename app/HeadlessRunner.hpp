@@ -4,6 +4,9 @@
 
 namespace App {
 
+// Data folder, preferences and remote configuration, as the options say.
+void ApplyCommonOptions(const Options& options);
+
 int RunHeadless(const Options& options);
 
 }  // namespace App

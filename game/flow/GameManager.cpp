@@ -2,8 +2,14 @@
 
 #include "engine/Registration.hpp"
 #include "framework/core/ManagerConstructor.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/SavePathHelper.hpp"
 
 namespace OrvaneGame::Managers {
+
+using OrvaneCore::Managers::Singleton;
+using OrvaneCore::SaveSystem::LocalDiskSaveManager;
+using OrvaneCore::SaveSystem::SavePathHelper;
 
 ORVANE_REGISTER_COMPONENT(GameManager)
 
@@ -11,17 +17,136 @@ namespace {
 // The framework's bootstrap reaches the game manager through this, so the framework never names game types.
 const bool kRaiserInstalled = [] {
     OrvaneCore::Managers::ManagerConstructor::SetGameInitializedRaiser([] {
-        auto gm = OrvaneCore::Managers::Singleton::Get<GameManager>();
+        auto gm = Singleton::Get<GameManager>();
         if (!gm) return false;
         gm->OnGameInitialized.Raise();
         return true;
     });
     return true;
 }();
+
+// Waited instead of the fader's durations while the game has no interface manager.
+constexpr float kFallbackFadeSeconds = 1.0f;
+
+template <class T>
+void LoadRecord(std::optional<LocalDiskSaveManager>& accessor, const char* path, T& record) {
+    accessor.emplace(path);
+    record = accessor->Load<T>().value_or(T{});
+}
+
+template <class T>
+bool SaveRecord(std::optional<LocalDiskSaveManager>& accessor, const T& record) {
+    return accessor ? accessor->Save(record) : false;
+}
 }  // namespace
 
-void GameManager::Construct() { MakeSingleton<GameManager>(); }
+void GameManager::Fields(Engine::FieldVisitor& v) { v.Field("gameScore", &GameManager::gameScore); }
+
+void GameManager::Construct() {
+    MakeSingleton<GameManager>();
+    LoadAllData();
+    // Writing straight back creates any missing file with its defaults on first launch.
+    SaveAllData();
+}
 
 void GameManager::OnDisable() { OnGameInitialized.RemoveAllListeners(); }
+
+void GameManager::LoadAllData() {
+    LoadCoreSaveData();
+    LoadUpgradeSaveData();
+    LoadStoreSaveData();
+    LoadZoneSaveData();
+    LoadRemoteSaveData();
+}
+
+void GameManager::LoadCoreSaveData() { LoadRecord(_coreSaveManager, SavePathHelper::CorePath, _core); }
+void GameManager::LoadUpgradeSaveData() { LoadRecord(_upgradeSaveManager, SavePathHelper::UpgradePath, _upgrade); }
+void GameManager::LoadStoreSaveData() { LoadRecord(_storeSaveManager, SavePathHelper::StorePath, _store); }
+void GameManager::LoadZoneSaveData() { LoadRecord(_zoneSaveManager, SavePathHelper::ZonePath, _zone); }
+void GameManager::LoadRemoteSaveData() { LoadRecord(_remoteSaveManager, SavePathHelper::RemotePath, _remote); }
+
+void GameManager::SaveAllData() {
+    SaveCore();
+    SaveUpgrade();
+    SaveStore();
+    SaveZone();
+    SaveRemote();
+}
+
+bool GameManager::SaveCore() { return SaveRecord(_coreSaveManager, _core); }
+bool GameManager::SaveUpgrade() { return SaveRecord(_upgradeSaveManager, _upgrade); }
+bool GameManager::SaveStore() { return SaveRecord(_storeSaveManager, _store); }
+bool GameManager::SaveZone() { return SaveRecord(_zoneSaveManager, _zone); }
+bool GameManager::SaveRemote() { return SaveRecord(_remoteSaveManager, _remote); }
+
+void GameManager::CalculateScoreForSave() {
+    if (gameScore) _core.Score = gameScore->Value();
+}
+
+void GameManager::CalculateLevelNumberForSave() { _core.LevelNumber += 1; }
+
+void GameManager::CalculateLevelIndexForSave() {
+    auto lm = Singleton::Get<LevelManager>();
+    if (!lm) return;
+    int i = lm->CurrentLevelIndex();
+    // At or past the last ordered level (a list that became shorter must not replay its last level for ever).
+    if (static_cast<int>(lm->LevelList().size()) <= i + 1 && !_core.IsRandom) {
+        _core.SetIsRandom(true);
+        lm->SetCurrentLevelIndex(-1);
+        lm->SetIsRandom(true);
+        i = -1;
+    }
+    if (_core.IsRandom) {
+        i = lm->RandomizeLevelIndex();
+        lm->SetCurrentLevelIndex(i);
+    } else {
+        i = i + 1;
+    }
+    _core.LevelIndex = i;
+}
+
+void GameManager::ExecuteWinCaseSaveActions() {
+    if (Singleton::Get<LevelManager>()) {
+        CalculateLevelIndexForSave();
+        CalculateScoreForSave();
+        CalculateLevelNumberForSave();
+    }
+    SaveCore();
+}
+
+void GameManager::ExecuteFailCaseSaveActions() {
+    if (Singleton::Get<LevelManager>()) CalculateScoreForSave();
+    SaveCore();
+}
+
+void GameManager::NextLevelButtonClicked() { BeginLevelTransition(); }
+void GameManager::RestartLevelClicked() { BeginLevelTransition(); }
+
+void GameManager::BeginLevelTransition() {
+    if (_transitionPending) return;
+    _transitionPending = true;
+    if (!StartRoutine(WaitForFadeAndLoadLevel())) _transitionPending = false;
+}
+
+Engine::Routine GameManager::WaitForFadeAndLoadLevel() {
+    co_await Engine::WaitForSeconds{kFallbackFadeSeconds};
+    _transitionPending = false;
+    if (auto lm = Singleton::Get<LevelManager>()) lm->LoadLevel(lm->PlaySpecificLevel() ? lm->LevelToPlay() : _core.LevelIndex);
+}
+
+void GameManager::LevelLoadFadeOut() { StartRoutine(AfterLevelLoadFadeOut()); }
+
+Engine::Routine GameManager::AfterLevelLoadFadeOut() { co_await Engine::NextFrame{}; }
+
+void GameManager::CopyScoreAndSaveAll() {
+    CalculateScoreForSave();
+    SaveAllData();
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) CopyScoreAndSaveAll();
+}
+
+void GameManager::OnApplicationQuit() { CopyScoreAndSaveAll(); }
 
 }  // namespace OrvaneGame::Managers
