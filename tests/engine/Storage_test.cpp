@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
-#include <regex>
 
 #include "engine/Log.hpp"
 #include "support/TempDataFolder.hpp"
@@ -191,9 +191,20 @@ TEST(StorageMoveAside, TimestampedNameAndEarlierCopiesNeverOverwritten) {
         moved.push_back(*aside);
         EXPECT_FALSE(fs::exists(file));
     }
-    const std::regex pattern(R"(.*/CoreSaveFile\.orvane\.corrupt-\d{8}T\d{6}(-\d+)?)");
+    // "<file>.corrupt-YYYYMMDDTHHMMSS", then "-2", "-3" within the same second.
+    const std::string prefix = file.string() + ".corrupt-";
+    auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    };
+    auto wellFormed = [&](const std::string& name) {
+        if (name.rfind(prefix, 0) != 0) return false;
+        const std::string_view stamp = std::string_view(name).substr(prefix.size());
+        if (stamp.size() < 15 || stamp[8] != 'T' || !digits(stamp.substr(0, 8)) || !digits(stamp.substr(9, 6)))
+            return false;
+        return stamp.size() == 15 || (stamp[15] == '-' && digits(stamp.substr(16)));
+    };
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(std::regex_match(moved[i], pattern)) << moved[i];
+        EXPECT_TRUE(wellFormed(moved[i])) << moved[i];
         EXPECT_EQ(ReadBytes(moved[i]), "copy " + std::to_string(i));
     }
 }
