@@ -60,9 +60,9 @@ TEST(EventListTest, DestroyingAListenersObjectDuringTheRaiseIsSafe) {
     auto& a = rt.GetScene().CreateGameObject("A").AddComponent<Listener>();
     auto& b = rt.GetScene().CreateGameObject("B").AddComponent<Listener>();
     Ref<Listener> bRef(&b);
-    a.c = ev.Add([&] {
+    a.c = ev.Add([&a, bRef] {
         ++a.heard;
-        Scene::Destroy(&b.gameObject());
+        if (auto* l = bRef.Get()) Scene::Destroy(&l->gameObject());
     });
     b.c = ev.Add([bRef] {
         if (auto* l = bRef.Get()) ++l->heard;
