@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -35,6 +37,28 @@ TEST(BinaryTest, HeadlessRunBootsTheGameSceneAndPrintsTheExitLine) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"exit","frames":12,"state":")"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("scene":"GameScene")"), std::string::npos) << r.out;
+}
+
+TEST(BinaryTest, AFirstRunCreatesTheFiveSaveFilesAndASecondLeavesThemByteIdentical) {
+    auto data = TestSupport::MakeTempDir("e2e-saves");
+    ASSERT_EQ(RunOrvane("--headless --frames 5 --data-dir " + data.string()).status, 0);
+    const char* names[] = {"CoreSaveFile.orvane", "UpgradeSaveFile.orvane", "StoreSaveFile.orvane", "ZoneSaveFile.orvane",
+                           "RemoteSaveFile.orvane"};
+    std::map<std::string, std::string> first;
+    for (const char* n : names) {
+        std::ifstream in(data / n, std::ios::binary);
+        ASSERT_TRUE(in) << n << " was not created";
+        first[n] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(first["CoreSaveFile.orvane"],
+              "\xEF\xBB\xBF{\"LevelNumber\":0,\"LevelIndex\":0,\"IsRandom\":false,\"HighDistance\":0.0,"
+              "\"LevelEndCompleteCount\":0,\"Score\":0.0,\"HandStartLevelIndex\":1,\"HandStartLevelXp\":0.0}");
+    EXPECT_EQ(first["ZoneSaveFile.orvane"], "\xEF\xBB\xBF{}");
+    ASSERT_EQ(RunOrvane("--headless --frames 5 --data-dir " + data.string()).status, 0);
+    for (const char* n : names) {
+        std::ifstream in(data / n, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), first[n]) << n;
+    }
 }
 
 TEST(BinaryTest, ValidateAcceptsTheShippedContent) {
@@ -76,7 +100,7 @@ TEST(BinaryTest, ValidateListsEveryContentErrorWithFileAndPath) {
 TEST(BinaryTest, AStartUpWithoutAGameManagerEndsWithAClearErrorAndStatusOne) {
     BrokenContent c;
     c.Write("assets/ManagerContainer.json", R"({"type": "ManagerContainer"})");
-    Result r = RunOrvane("--headless --frames 3 --content " + c.Dir());
+    Result r = RunOrvane("--headless --frames 3 --content " + c.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-nogm").string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Game Manager is not found"), std::string::npos) << r.out;
 }
