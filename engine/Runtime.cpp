@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Input.hpp"
 #include "engine/Time.hpp"
 
 namespace Engine {
@@ -14,6 +15,7 @@ Runtime::Runtime() : _previous(g_runtime) {
     g_runtime = this;
     Scene::SetCurrent(&_scene);
     Time::Reset();
+    Input::Reset();
 }
 
 Runtime::~Runtime() {
@@ -43,6 +45,7 @@ void Runtime::RunPhase(FramePhase phase) {
 void Runtime::Step(float unscaledDelta) {
     Scene::SetCurrent(&_scene);
     Time::BeginFrame(unscaledDelta);
+    Input::ProcessFrame();
     RunPhase(FramePhase::Input);
     _scene.RunPendingStarts();
 
