@@ -1,0 +1,30 @@
+// Spins an object at a constant angular speed, about its own axes or the world's.
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.hpp"
+#include "engine/EnumNames.hpp"
+#include "engine/Math.hpp"
+
+namespace Engine {
+class FieldVisitor;
+}
+
+namespace OrvaneCore::Helpers {
+
+enum class SpaceEnum : int32_t { Local = 0, World = 1 };
+
+class AutoBasicRotation : public Engine::Component {
+public:
+    static void Fields(Engine::FieldVisitor& v);
+
+    void Update() override;
+
+    Engine::Vector3 rotateVector{0.0f};  // degrees per second about x, y, z
+    SpaceEnum rotateSpace = SpaceEnum::Local;
+};
+
+}  // namespace OrvaneCore::Helpers
+
+ORVANE_ENUM_NAMES(OrvaneCore::Helpers::SpaceEnum, {OrvaneCore::Helpers::SpaceEnum::Local, "Local"},
+                  {OrvaneCore::Helpers::SpaceEnum::World, "World"})
