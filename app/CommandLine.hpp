@@ -15,6 +15,7 @@ struct Options {
     std::string content;      // content folder; empty = the default
     std::string dataDir;
     std::string remoteConfig;
+    std::string script;       // input and cheat script
     int width = 540;
     int height = 960;
 };

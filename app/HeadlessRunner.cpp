@@ -2,7 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/Script.hpp"
 #include "app/Summary.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ScoreManager.hpp"
 #include "engine/Application.hpp"
 #include "engine/Content.hpp"
 #include "engine/Prefs.hpp"
@@ -16,6 +25,37 @@
 namespace App {
 
 namespace {
+using OrvaneCore::Managers::Singleton;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ScriptHost MakeHost(Engine::Runtime& runtime) {
+    ScriptHost host;
+    host.focus = [&runtime](bool focused) {
+        if (!focused) Engine::Input::CancelAll();
+        runtime.SendApplicationFocus(focused);
+    };
+    host.cheatWin = [] {
+        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelWinStartedCase();
+        else Engine::Log::Warning("cheat win: no level is loaded");
+    };
+    host.cheatFail = [] {
+        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelFailStartedCase();
+        else Engine::Log::Warning("cheat fail: no level is loaded");
+    };
+    host.cheatMoney = [](float amount) {
+        if (auto score = Singleton::Get<OrvaneGame::Managers::ScoreManager>()) score->IncreaseScore(amount);
+    };
+    host.quit = [] { Engine::Application::Quit(); };
+    return host;
+}
+
 std::string StateName() {
     auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
     return handler ? Engine::EnumToString(handler->CurrentState()) : "none";
@@ -30,6 +70,15 @@ void ApplyCommonOptions(const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    std::vector<ScriptCommand> commands;
+    if (!options.script.empty()) {
+        try {
+            commands = ParseScript(ReadText(options.script), options.script);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "orvane: bad script: " << e.what() << "\n";
+            return 2;
+        }
+    }
     Summary summary(options.summary);
     ApplyCommonOptions(options);
     Engine::Random::InitState(options.seed.value_or(1));
@@ -38,9 +87,11 @@ int RunHeadless(const Options& options) {
     if (scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
     runtime.GetScene().LoadSceneNow(scenes.front());
 
+    ScriptPlayer script(std::move(commands), MakeHost(runtime));
     const int frames = options.frames.value_or(600);
     int frame = 0;
     while (frame < frames && !Engine::Application::QuitRequested()) {
+        script.BeforeFrame();
         runtime.Step(options.dt);
         ++frame;
     }

@@ -74,6 +74,29 @@ TEST(BinaryTest, BadArgumentsExitTwoWithUsage) {
     }
 }
 
+std::string WriteScript(const std::string& text) {
+    auto dir = TestSupport::MakeTempDir("e2e-script");
+    std::ofstream(dir / "script.txt") << text;
+    return (dir / "script.txt").string();
+}
+
+TEST(BinaryTest, ScriptsDriveTheGameAndBadLinesAreNamedWithExitTwo) {
+    auto data = TestSupport::MakeTempDir("e2e-script-data");
+    Result ok = RunOrvane("--headless --frames 50 --summary - --data-dir " + data.string() + " --script " +
+                          WriteScript("# money, then the app loses focus: the score is saved\nwait 2\ncheat money 100\nfocus off\nquit\n"));
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_NE(ok.out.find(R"("frames":3)"), std::string::npos) << ok.out;  // quit ends the run
+    std::ifstream core(data / "CoreSaveFile.orvane", std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(core), {}).find("\"Score\":100.0"), std::string::npos);
+
+    for (const char* bad : {"wait\n", "tap 1\n", "drag 0 0 1 1 0\n", "jump\n", "cheat gold\n", "focus maybe\n", "up now\n"}) {
+        std::string path = WriteScript(std::string("wait 1\n") + bad);
+        Result r = RunOrvane("--headless --frames 5 --script " + path);
+        EXPECT_EQ(r.status, 2) << bad << r.out;
+        EXPECT_NE(r.out.find(path + ":2: "), std::string::npos) << bad << r.out;
+    }
+}
+
 // A copy of the shipped content with one file changed.
 class BrokenContent {
 public:
