@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Asset.hpp"
+#include "engine/ContentError.hpp"
 #include "engine/TypeRegistry.hpp"
 
 namespace Engine {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Asset.hpp"
+#include "engine/ContentError.hpp"
 #include "engine/EnumNames.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
@@ -23,16 +24,6 @@ namespace Engine {
 class Component;
 class GameObject;
 class Scene;
-
-// Bad content: every message names the file and the JSON path of the value at fault.
-class ContentError : public std::runtime_error {
-public:
-    explicit ContentError(std::vector<std::string> errors);
-    const std::vector<std::string>& Errors() const { return _errors; }
-
-private:
-    std::vector<std::string> _errors;
-};
 
 // Where a value being loaded sits (file and JSON path), where its errors go, and what scene references
 // inside it are relative to.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EnumNames.hpp"
+
 namespace Engine {
 
 namespace HapticPatterns {
@@ -91,3 +93,14 @@ void SetActive(std::shared_ptr<IHapticsService> service);
 }  // namespace Haptics
 
 }  // namespace Engine
+
+ORVANE_ENUM_NAMES(Engine::HapticPatterns::PresetType, {Engine::HapticPatterns::PresetType::None, "None"},
+                  {Engine::HapticPatterns::PresetType::Selection, "Selection"},
+                  {Engine::HapticPatterns::PresetType::Success, "Success"},
+                  {Engine::HapticPatterns::PresetType::Warning, "Warning"},
+                  {Engine::HapticPatterns::PresetType::Failure, "Failure"},
+                  {Engine::HapticPatterns::PresetType::LightImpact, "LightImpact"},
+                  {Engine::HapticPatterns::PresetType::MediumImpact, "MediumImpact"},
+                  {Engine::HapticPatterns::PresetType::HeavyImpact, "HeavyImpact"},
+                  {Engine::HapticPatterns::PresetType::RigidImpact, "RigidImpact"},
+                  {Engine::HapticPatterns::PresetType::SoftImpact, "SoftImpact"})

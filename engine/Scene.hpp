@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/ContentError.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
