@@ -1,0 +1,123 @@
+#include "engine/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.hpp"
+#include "engine/Registration.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Screen.hpp"
+#include "engine/Transform.hpp"
+
+namespace Engine::UI {
+namespace {
+
+// Canvases that are enabled, in the order they were enabled. Kept as handles: a canvas destroyed without
+// its disable hook reaching us (it always should) still reads as gone.
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+bool Usable(const Vector2& resolution) {
+    return std::isfinite(resolution.x) && std::isfinite(resolution.y) && resolution.x >= 1.0f && resolution.y >= 1.0f;
+}
+
+}  // namespace
+
+Rect CanvasMetrics::CanvasToScreen(const Rect& r) const {
+    Vector2 mn = CanvasToScreen(r.Min());
+    return {mn.x, mn.y, r.width * scaleFactor, r.height * scaleFactor};
+}
+
+Vector2 CanvasMetrics::ScreenToCanvas(const Vector2& p) const {
+    if (!(scaleFactor > 0.0f)) return Vector2(0.0f);
+    return (p - screenRect.Min()) / scaleFactor;
+}
+
+CanvasMetrics CanvasMetrics::Compute(Vector2 reference, int screenWidth, int screenHeight) {
+    if (!Usable(reference)) reference = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
+    CanvasMetrics m;
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        // Nothing to draw on: keep the layout in reference pixels and put the canvas nowhere.
+        m.size = reference;
+        return m;
+    }
+    const float w = static_cast<float>(screenWidth);
+    const float h = static_cast<float>(screenHeight);
+    // Compare aspects by cross-multiplying so that no ratio is ever divided by a zero.
+    if (h * reference.x >= w * reference.y) {
+        m.scaleFactor = w / reference.x;
+        m.size = {reference.x, h / m.scaleFactor};
+        m.screenRect = {0.0f, 0.0f, w, h};
+    } else {
+        m.scaleFactor = h / reference.y;
+        m.size = reference;
+        const float shown = reference.x * m.scaleFactor;
+        m.screenRect = {(w - shown) * 0.5f, 0.0f, shown, h};
+        m.letterboxed = true;
+    }
+    return m;
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("referenceResolution", &Canvas::referenceResolution);
+    v.Field("sortOrder", &Canvas::sortOrder);
+}
+
+void Canvas::OnValidate(LoadContext& ctx) {
+    if (!Usable(referenceResolution)) ctx.Error("referenceResolution must be at least [1, 1]");
+}
+
+Vector2 Canvas::ReferenceResolution() const {
+    return Usable(referenceResolution) ? referenceResolution : Vector2(ReferenceWidth, ReferenceHeight);
+}
+
+CanvasMetrics Canvas::Metrics() const {
+    return CanvasMetrics::Compute(referenceResolution, Screen::Width(), Screen::Height());
+}
+
+CanvasMetrics Canvas::MetricsFor(const Canvas* canvas) {
+    if (canvas) return canvas->Metrics();
+    return CanvasMetrics::Compute({ReferenceWidth, ReferenceHeight}, Screen::Width(), Screen::Height());
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject& obj) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &obj.transform(); t; t = t->Parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+bool Canvas::IsRootCanvas() const { return RootCanvasOf(gameObject()) == this; }
+
+std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+    auto& registry = Registry();
+    std::erase_if(registry, [](const Ref<Canvas>& r) { return !r; });
+    const Scene* scene = Scene::Current();
+    std::vector<Canvas*> out;
+    out.reserve(registry.size());
+    for (const Ref<Canvas>& r : registry) {
+        Canvas* c = r.Get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (scene && &c->gameObject().scene() != scene) continue;
+        if (!c->IsRootCanvas()) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    return out;
+}
+
+void Canvas::OnEnable() { Registry().emplace_back(this); }
+
+void Canvas::OnDisable() {
+    // The object may already read as dead here (destroy marks it first), so match the stored pointer.
+    std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return r.Unchecked() == this || !r; });
+}
+
+}  // namespace Engine::UI
+
+ORVANE_REGISTER_COMPONENT(Engine::UI::Canvas)

@@ -1,0 +1,34 @@
+// Which widgets lie under a point of the screen, front first: the test that keeps a tap on a button from
+// also reaching the game. Points are screen pixels, origin top-left, y down.
+#pragma once
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "engine/ui/Rect.hpp"
+
+namespace Engine {
+class GameObject;
+}  // namespace Engine
+
+namespace Engine::UI {
+
+class Canvas;
+class Graphic;
+
+struct RaycastResult {
+    Graphic* graphic = nullptr;
+    GameObject* gameObject = nullptr;
+    Canvas* canvas = nullptr;   // root canvas
+    Rect screenRect;
+};
+
+// Every graphic under the point, front first (higher canvas sort order, then later in drawing order:
+// children over parents, later siblings over earlier ones). Left out: inactive or destroyed objects,
+// disabled graphics, graphics with raycastTarget off, and everything under an enabled canvas group that
+// does not block raycasts. Pointers stay valid until the end of the frame.
+std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint);
+// The front-most of those, or an empty result (graphic == nullptr).
+RaycastResult RaycastFirst(const Vector2& screenPoint);
+bool IsPointerOverUI(const Vector2& screenPoint);
+
+}  // namespace Engine::UI

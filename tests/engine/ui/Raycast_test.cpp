@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Raycast.hpp"
+#include "support/TestContent.hpp"
+#include "engine/ui/UiTestSupport.hpp"
+
+using namespace Engine;
+using namespace Engine::UI;
+using UiTest::Child;
+
+namespace {
+
+// Everything overlaps the centre of the screen (540, 960 on a 1080x1920 screen).
+constexpr const char* kHud = R"({
+  "name": "Hud", "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Background", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Image", "color": "#00000080"}]},
+    {"name": "Panel", "components": [
+       {"type": "RectTransform", "sizeDelta": [800, 800]}, {"type": "CanvasGroup"}, {"type": "Image"}],
+     "children": [
+       {"name": "Next", "components": [
+          {"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image", "sprite": "rounded"}, {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Text", "text": "NEXT"}]}]},
+       {"name": "Sparkle", "components": [{"type": "RectTransform", "sizeDelta": [900, 900]},
+                                          {"type": "Image", "raycastTarget": false}]}]},
+    {"name": "Corner", "components": [
+       {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [100, 100]},
+       {"type": "Image"}]}
+  ]})";
+
+const Vector2 kCentre{540, 960};
+
+std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastResult& h : hits) out.push_back(h.gameObject->Name());
+    return out;
+}
+
+class RaycastTest : public ::testing::Test {
+protected:
+    void SetUp() override { content.Write("templates/Hud.json", kHud); }
+    UiTest::ScreenSize screen{1080, 1920};
+    TestSupport::TempContent content;
+    Runtime rt;
+};
+
+TEST_F(RaycastTest, HitsComeFrontFirstChildrenOverParentsAndLaterSiblingsOverEarlierOnes) {
+    GameObject& hud = rt.GetScene().Instantiate("Hud");
+    EXPECT_EQ(Names(RaycastAll(kCentre)), (std::vector<std::string>{"Label", "Next", "Panel", "Background"}));
+    EXPECT_EQ(Names(RaycastAll({1050, 30})), (std::vector<std::string>{"Corner", "Background"}));
+    EXPECT_TRUE(RaycastAll({-1, 960}).empty());
+    EXPECT_TRUE(RaycastAll({540, 1920}).empty());   // the bottom edge belongs to the row above
+    RaycastResult first = RaycastFirst(kCentre);
+    EXPECT_EQ(first.gameObject, &Child(hud, "Panel/Next/Label"));
+    EXPECT_EQ(first.canvas, hud.GetComponent<Canvas>());
+    EXPECT_TRUE(UiTest::RectNear(first.screenRect, {340, 860, 400, 200}));
+
+    // Moving a sibling after the others brings it to the front.
+    Transform& background = Child(hud, "Background").transform();
+    background.SetParent(nullptr, false);
+    background.SetParent(&hud.transform(), false);
+    EXPECT_EQ(Names(RaycastAll(kCentre)).front(), "Background");
+}
+
+TEST_F(RaycastTest, AHigherSortOrderIsInFrontWhicheverCanvasCameFirst) {
+    content.Write("templates/Popup.json", R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 10}],
+        "children": [{"name": "Window", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                                       {"type": "Image"}]}]})");
+    content.Write("templates/Under.json", R"({"name": "Under", "components": [{"type": "Canvas", "sortOrder": -1}],
+        "children": [{"name": "Floor", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                                      {"type": "Image"}]}]})");
+    GameObject& popup = rt.GetScene().Instantiate("Popup");
+    rt.GetScene().Instantiate("Hud");
+    rt.GetScene().Instantiate("Under");
+    EXPECT_EQ(Names(RaycastAll(kCentre)),
+              (std::vector<std::string>{"Window", "Label", "Next", "Panel", "Background", "Floor"}));
+    popup.GetComponent<Canvas>()->sortOrder = -5;
+    EXPECT_EQ(Names(RaycastAll(kCentre)).back(), "Window");
+}
+
+TEST_F(RaycastTest, HiddenDisabledPassThroughAndDestroyedWidgetsAreLeftOut) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> change;
+        std::vector<std::string> hits;
+    };
+    const std::vector<Case> cases = {
+        {"inactive branch", [](GameObject& h) { Child(h, "Panel").SetActive(false); }, {"Background"}},
+        {"inactive leaf", [](GameObject& h) { Child(h, "Panel/Next/Label").SetActive(false); },
+         {"Next", "Panel", "Background"}},
+        {"disabled image", [](GameObject& h) { Child(h, "Panel/Next").GetComponent<Image>()->SetEnabled(false); },
+         {"Label", "Panel", "Background"}},
+        {"raycastTarget off", [](GameObject& h) { Child(h, "Panel").GetComponent<Image>()->raycastTarget = false; },
+         {"Label", "Next", "Background"}},
+        {"group lets taps through",
+         [](GameObject& h) { Child(h, "Panel").GetComponent<CanvasGroup>()->blocksRaycasts = false; }, {"Background"}},
+        {"disabled group has no say", [](GameObject& h) {
+             auto* g = Child(h, "Panel").GetComponent<CanvasGroup>();
+             g->blocksRaycasts = false;
+             g->SetEnabled(false);
+         }, {"Label", "Next", "Panel", "Background"}},
+        {"destroyed, memory not yet released", [](GameObject& h) { Scene::Destroy(&Child(h, "Panel/Next")); },
+         {"Panel", "Background"}},
+        {"destroyed image component", [](GameObject& h) { Scene::Destroy(Child(h, "Background").GetComponent<Image>()); },
+         {"Label", "Next", "Panel"}},
+        {"disabled canvas", [](GameObject& h) { h.GetComponent<Canvas>()->SetEnabled(false); }, {}},
+        {"inactive canvas", [](GameObject& h) { h.SetActive(false); }, {}},
+        {"destroyed canvas", [](GameObject& h) { Scene::Destroy(&h); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& hud = rt.GetScene().Instantiate("Hud");
+        c.change(hud);
+        EXPECT_EQ(Names(RaycastAll(kCentre)), c.hits);
+        EXPECT_EQ(IsPointerOverUI(kCentre), !c.hits.empty());
+        Scene::Destroy(&hud);
+        rt.Step(1.0f / 60);
+        EXPECT_TRUE(RaycastAll(kCentre).empty());
+    }
+}
+
+TEST_F(RaycastTest, PointsAreScreenPixelsOnEveryScreenSize) {
+    GameObject& hud = rt.GetScene().Instantiate("Hud");
+    (void)hud;
+    {
+        UiTest::ScreenSize small(540, 960);
+        EXPECT_EQ(Names(RaycastAll({525, 15})).front(), "Corner");
+        EXPECT_EQ(Names(RaycastAll({270, 480})).front(), "Label");
+    }
+    UiTest::ScreenSize square(1080, 1080);
+    // The canvas spans x 236.25 .. 843.75; the side bars belong to no widget.
+    EXPECT_TRUE(RaycastAll({100, 540}).empty());
+    EXPECT_FALSE(IsPointerOverUI({1000, 540}));
+    EXPECT_EQ(Names(RaycastAll({840, 5})).front(), "Corner");
+    EXPECT_EQ(Names(RaycastAll({540, 540})).front(), "Label");
+}
+
+}  // namespace
