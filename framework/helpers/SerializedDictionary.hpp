@@ -3,9 +3,7 @@
 // framework/helpers/SerializedDictionaryCodec.hpp.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
