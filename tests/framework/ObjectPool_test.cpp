@@ -88,7 +88,7 @@ TEST_F(ObjectPoolTest, PullActivatesAndInitialisesAndReturnedInstancesAreReused)
     EXPECT_EQ(calls, (std::vector<const char*>{"pull", "push", "pull"}));
 }
 
-TEST_F(ObjectPoolTest, AnInstanceTheHoldsAlreadyIsRefusedSoItIsNeverHandedOutTwice) {
+TEST_F(ObjectPoolTest, AnInstanceItAlreadyHoldsIsRefusedSoItIsNeverHandedOutTwice) {
     AddPoolParent();
     int pushes = 0;
     ObjectPool<PoolTestShot> pool("PoolTestShot", nullptr, [&](PoolTestShot&) { ++pushes; }, 0);
