@@ -8,20 +8,11 @@
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Transform.hpp"
+#include "framework/core/UpdateTypes.hpp"
 
 namespace Engine {
 class FieldVisitor;
 }
-
-namespace OrvaneCore::Utility {
-// Which engine loop drives a component. Shared with the input controllers; it lives here until the
-// framework core carries it.
-enum class UpdateType : int32_t { Empty = -1, Normal = 0, Fixed = 1, Late = 2 };
-}  // namespace OrvaneCore::Utility
-
-ORVANE_ENUM_NAMES(OrvaneCore::Utility::UpdateType, {OrvaneCore::Utility::UpdateType::Empty, "Empty"},
-                  {OrvaneCore::Utility::UpdateType::Normal, "Normal"},
-                  {OrvaneCore::Utility::UpdateType::Fixed, "Fixed"}, {OrvaneCore::Utility::UpdateType::Late, "Late"})
 
 namespace OrvaneCore::Helpers {
 
