@@ -202,6 +202,23 @@ TEST_F(TweenSequenceTest, AKilledNestedTweenLeavesTheRestPlaying) {
     Frames(15);
     EXPECT_EQ(b, 10.0f);
     EXPECT_FALSE(s.IsActive());
+
+    // Completing a nested tween applies its end and drops it; pausing the sequence holds every part.
+    float c = 0, d = 0;
+    Tween early = Line(c, 0, 10, 1.0f);
+    Sequence t = tw.CreateSequence().Append(early).Join(Line(d, 0, 10, 1.0f));
+    Frames(15);
+    early.Complete();
+    EXPECT_EQ(c, 10.0f);
+    t.Pause();
+    EXPECT_FALSE(t.IsPlaying());
+    Frames(30);
+    EXPECT_NEAR(d, 2.5f, 1e-4f);
+    t.Play();
+    Frames(45);
+    EXPECT_EQ(c, 10.0f);
+    EXPECT_EQ(d, 10.0f);
+    EXPECT_FALSE(t.IsActive());
 }
 
 TEST_F(TweenSequenceTest, KillingFromInsideItsOwnTimelineIsSafe) {

@@ -514,6 +514,20 @@ TEST_F(TweensTest, KillAllFromInsideACallbackEndsEverythingAndTheFrameGoesOn) {
     EXPECT_EQ(y, atKill);
 }
 
+TEST_F(TweensTest, ACallbackMayReplaceItselfWhileItRuns) {
+    // The first callback's captures live on the heap; replacing it while it runs must not free them
+    // before it returns (AddressSanitizer would catch the read below).
+    std::string firstLabel(64, 'a');
+    std::vector<std::string> seen;
+    Tween t;
+    t = ToX(10.0f, 1.0f).OnUpdate([&, firstLabel] {
+        t.OnUpdate([&] { seen.push_back("second"); });
+        seen.push_back(firstLabel.substr(0, 1));
+    });
+    Frames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "second", "second"}));
+}
+
 TEST_F(TweensTest, CallbacksMayStartNewTweensEvenPastThePoolSize) {
     std::vector<float> values(600, 0.0f);
     Tween follow;
