@@ -8,6 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
 #include "engine/Scene.hpp"
+#include "engine/Tweens.hpp"
 #include "framework/core/ReactiveMessageHelper.hpp"
 
 namespace OrvaneCore::Managers {
@@ -108,6 +109,7 @@ namespace OrvaneCore::Managers {
 
 void ManagerConstructor::ApplyEngineSettings() {
     // Tween pools are sized for the game's peak: 1000 tweens and 500 sequences.
+    Engine::Tweens::Get().SetCapacity(1000, 500);
 }
 
 }  // namespace OrvaneCore::Managers

@@ -6,7 +6,9 @@
 
 #include "engine/Hooks.hpp"
 #include "engine/Registration.hpp"
+#include "engine/Application.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/Tweens.hpp"
 #include "framework/core/BaseEventBindings.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/ManagerBase.hpp"
@@ -97,6 +99,10 @@ TEST_F(BootstrapTest, HooksRunListByListPassByPassThenBindingsInOrderThenTheGame
                              "A.Start", "PlacedC.Start", "A.End", "PlacedC.End",    // (the stand-in has no init hooks)
                              "B.Construct", "PlacedD.Construct", "B.Start", "PlacedD.Start", "B.End", "PlacedD.End",
                              "Bind.first", "Bind.second", "GameInitialized"}));
+    // The engine settings the game starts with.
+    EXPECT_EQ(Engine::Tweens::Get().TweenCapacity(), 1000);
+    EXPECT_EQ(Engine::Tweens::Get().SequenceCapacity(), 500);
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // Created managers are children of the bootstrap.
     auto* bootstrap = rt.GetScene().FindGameObject("Bootstrap");
     ASSERT_NE(bootstrap, nullptr);
