@@ -22,10 +22,12 @@ Rect LayoutFrame::ToCanvas(const Rect& r) const {
     return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
 }
 
-LayoutFrame LayoutFrame::Child(const GameObject& obj) const {
+LayoutFrame LayoutFrame::Child(const GameObject& obj) const { return Child(obj, obj.GetComponent<RectTransform>()); }
+
+LayoutFrame LayoutFrame::Child(const GameObject& obj, const RectTransform* rt) const {
     LayoutFrame f;
     Vector2 pivotPoint;
-    if (const auto* rt = obj.GetComponent<RectTransform>()) {
+    if (rt) {
         f.rect = rt->LocalRect(rect);
         pivotPoint = f.rect.Min() + f.rect.Size() * rt->pivot;
     } else {

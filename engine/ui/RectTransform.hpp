@@ -16,6 +16,7 @@ class LoadContext;
 namespace Engine::UI {
 
 class Canvas;
+class RectTransform;
 
 // Where one object of an interface tree lies: its own rectangle in its layout space, and the per-axis
 // scale and offset from that space onto the root canvas (widgets scale but never rotate).
@@ -32,6 +33,8 @@ struct LayoutFrame {
     // The frame of `obj`, a child of the object whose frame this is. An object without a RectTransform
     // fills its parent's rectangle.
     LayoutFrame Child(const GameObject& obj) const;
+    // The same when the child's RectTransform (or its absence, nullptr) is already known.
+    LayoutFrame Child(const GameObject& obj, const RectTransform* childRect) const;
     // The frame of a root canvas object of the given size.
     static LayoutFrame Root(const Vector2& canvasSize);
 };

@@ -25,7 +25,11 @@ Graphic* Selectable::TargetGraphic() const {
 }
 
 Color Selectable::CurrentTint() const {
-    if (!IsInteractable()) return disabledColor;
+    return TintWithGroups(IsAlive() && CanvasGroup::StateOf(gameObject()).interactable);
+}
+
+Color Selectable::TintWithGroups(bool groupsInteractable) const {
+    if (!(interactable && groupsInteractable && IsActiveAndEnabled())) return disabledColor;
     return _pressed ? pressedColor : normalColor;
 }
 

@@ -29,6 +29,8 @@ public:
     Graphic* TargetGraphic() const;
     // Multiplies the target graphic's colour: normal, pressed or disabled.
     Color CurrentTint() const;
+    // The same, when the canvas groups above are already known to allow (or forbid) interaction.
+    Color TintWithGroups(bool groupsInteractable) const;
 
     // Pointer calls from the event system, in screen pixels. `releasedOver`: the pointer went up over this
     // same widget.

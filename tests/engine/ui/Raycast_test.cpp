@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/GameObject.hpp"
+#include "engine/Registration.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "support/TestContent.hpp"
@@ -19,6 +21,13 @@ using namespace Engine::UI;
 using UiTest::Child;
 
 namespace {
+
+// A graphic of the game's own making: the engine must find it like its own images and texts.
+class Swatch final : public Graphic {
+public:
+    static void Fields(FieldVisitor& v) { Graphic::Fields(v); }
+};
+ORVANE_REGISTER_COMPONENT(Swatch)
 
 // Everything overlaps the centre of the screen (540, 960 on a 1080x1920 screen).
 constexpr const char* kHud = R"({
@@ -147,6 +156,17 @@ TEST_F(RaycastTest, PointsAreScreenPixelsOnEveryScreenSize) {
     EXPECT_FALSE(IsPointerOverUI({1000, 540}));
     EXPECT_EQ(Names(RaycastAll({840, 5})).front(), "Corner");
     EXPECT_EQ(Names(RaycastAll({540, 540})).front(), "Label");
+}
+
+TEST_F(RaycastTest, GraphicsOfOtherModulesAreHitAndDrawnLikeTheEnginesOwn) {
+    content.Write("templates/Swatches.json", R"({"name": "Top", "components": [{"type": "Canvas", "sortOrder": 3}],
+        "children": [{"name": "Swatch", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]},
+                                                       {"type": "Swatch", "color": "#FF000080"}]},
+                     {"name": "Ghost", "components": [{"type": "RectTransform", "sizeDelta": [50, 50]},
+                                                      {"type": "Swatch", "raycastTarget": false}]}]})");
+    rt.GetScene().Instantiate("Hud");
+    rt.GetScene().Instantiate("Swatches");
+    EXPECT_EQ(Names(RaycastAll(kCentre)), (std::vector<std::string>{"Swatch", "Label", "Next", "Panel", "Background"}));
 }
 
 }  // namespace
