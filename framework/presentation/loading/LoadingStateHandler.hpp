@@ -1,0 +1,16 @@
+// Whether a loading screen is up, for code that must ignore input meanwhile.
+#pragma once
+#include "engine/Events.hpp"
+
+namespace OrvaneCore::LoadingScreenSystems {
+
+class LoadingStateHandler {
+public:
+    static bool InLoadingScreen();
+    static void SetInLoadingScreen(bool value);
+    // Sets the flag, then announces it.
+    static void ChangeLoadingStatus(bool isLoading);
+    static Engine::EventList<bool>& OnLoadingStatusChanged();
+};
+
+}  // namespace OrvaneCore::LoadingScreenSystems
