@@ -1,6 +1,6 @@
-#include "game/flow/CoreSaveData.hpp"
+#include "framework/save/CoreSaveData.hpp"
 
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

@@ -1,4 +1,4 @@
-#include "game/flow/LocalDiskSaveManager.hpp"
+#include "framework/save/LocalDiskSaveManager.hpp"
 
 #include <utility>
 

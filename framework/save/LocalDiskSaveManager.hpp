@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/SaveReadReport.hpp"
+#include "framework/save/SaveReadReport.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

@@ -1,4 +1,4 @@
-#include "game/flow/PlayerPreferenceData.hpp"
+#include "framework/save/PlayerPreferenceData.hpp"
 
 #include "engine/Prefs.hpp"
 

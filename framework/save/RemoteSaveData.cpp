@@ -1,6 +1,6 @@
-#include "game/flow/RemoteSaveData.hpp"
+#include "framework/save/RemoteSaveData.hpp"
 
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

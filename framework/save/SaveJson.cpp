@@ -1,4 +1,4 @@
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/SaveReadReport.hpp"
+#include "framework/save/SaveReadReport.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

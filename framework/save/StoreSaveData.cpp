@@ -1,6 +1,6 @@
-#include "game/flow/StoreSaveData.hpp"
+#include "framework/save/StoreSaveData.hpp"
 
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

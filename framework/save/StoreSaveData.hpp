@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/BaseSaveData.hpp"
-#include "game/flow/SaveReadReport.hpp"
+#include "framework/save/BaseSaveData.hpp"
+#include "framework/save/SaveReadReport.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

@@ -1,6 +1,6 @@
-#include "game/flow/UpgradeSaveData.hpp"
+#include "framework/save/UpgradeSaveData.hpp"
 
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/BaseSaveData.hpp"
-#include "game/flow/SaveReadReport.hpp"
-#include "game/flow/StringToInt.hpp"
-#include "game/flow/UpgradeSave.hpp"
+#include "framework/save/BaseSaveData.hpp"
+#include "framework/save/SaveReadReport.hpp"
+#include "framework/save/StringToInt.hpp"
+#include "framework/save/UpgradeSave.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

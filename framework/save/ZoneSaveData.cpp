@@ -1,6 +1,6 @@
-#include "game/flow/ZoneSaveData.hpp"
+#include "framework/save/ZoneSaveData.hpp"
 
-#include "game/flow/SaveJson.hpp"
+#include "framework/save/SaveJson.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

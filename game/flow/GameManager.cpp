@@ -3,7 +3,7 @@
 #include "engine/Registration.hpp"
 #include "framework/core/ManagerConstructor.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/flow/SavePathHelper.hpp"
+#include "framework/save/SavePathHelper.hpp"
 
 namespace OrvaneGame::Managers {
 

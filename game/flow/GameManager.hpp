@@ -8,12 +8,12 @@
 #include "engine/Routine.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "framework/core/ManagerBase.hpp"
-#include "game/flow/CoreSaveData.hpp"
-#include "game/flow/LocalDiskSaveManager.hpp"
-#include "game/flow/RemoteSaveData.hpp"
-#include "game/flow/StoreSaveData.hpp"
-#include "game/flow/UpgradeSaveData.hpp"
-#include "game/flow/ZoneSaveData.hpp"
+#include "framework/save/CoreSaveData.hpp"
+#include "framework/save/LocalDiskSaveManager.hpp"
+#include "framework/save/RemoteSaveData.hpp"
+#include "framework/save/StoreSaveData.hpp"
+#include "framework/save/UpgradeSaveData.hpp"
+#include "framework/save/ZoneSaveData.hpp"
 
 namespace Engine {
 class FieldVisitor;

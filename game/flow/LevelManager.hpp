@@ -8,7 +8,7 @@
 #include "engine/Ref.hpp"
 #include "engine/TemplateRef.hpp"
 #include "framework/core/ManagerBase.hpp"
-#include "game/flow/CoreSaveData.hpp"
+#include "framework/save/CoreSaveData.hpp"
 #include "game/flow/LevelMono.hpp"
 
 namespace Engine {

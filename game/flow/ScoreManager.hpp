@@ -6,7 +6,7 @@
 #include "engine/Events.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "framework/core/ManagerBase.hpp"
-#include "game/flow/CoreSaveData.hpp"
+#include "framework/save/CoreSaveData.hpp"
 
 namespace Engine {
 class FieldVisitor;

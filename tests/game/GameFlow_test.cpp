@@ -12,8 +12,8 @@
 #include "framework/core/FloatVariable.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/flow/LocalDiskSaveManager.hpp"
-#include "game/flow/SavePathHelper.hpp"
+#include "framework/save/LocalDiskSaveManager.hpp"
+#include "framework/save/SavePathHelper.hpp"
 #include "game/flow/ScoreManager.hpp"
 #include "support/TestContent.hpp"
 

@@ -1,12 +1,12 @@
 // The save accessor's care for the player's files: unreadable files kept aside, failed writes reported
 // with the previous file intact, names that could leave the data folder refused.
-#include "game/flow/LocalDiskSaveManager.hpp"
+#include "framework/save/LocalDiskSaveManager.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/Log.hpp"
-#include "game/flow/CoreSaveData.hpp"
-#include "game/flow/SavePathHelper.hpp"
+#include "framework/save/CoreSaveData.hpp"
+#include "framework/save/SavePathHelper.hpp"
 #include "support/TempDataFolder.hpp"
 
 namespace fs = std::filesystem;
