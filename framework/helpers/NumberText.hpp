@@ -1,0 +1,11 @@
+// Numbers as the player reads them: invariant culture ('.' as decimal point), the shortest form that
+// reads back to the same float, never an exponent (100000, not 1e+05).
+#pragma once
+#include <string>
+
+namespace OrvaneCore::Helpers {
+
+std::string ToDisplayText(float value);
+std::string ToDisplayText(int value);
+
+}  // namespace OrvaneCore::Helpers
