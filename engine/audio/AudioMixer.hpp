@@ -1,0 +1,95 @@
+// The game's software mixer: plays clips on a fixed set of voices, each with its own volume, pitch (by
+// resampling) and looping, and sums them into the output through a soft limiter. The game thread starts,
+// changes and stops voices; the audio thread renders. They meet only through per-voice atomics, so the
+// audio thread never waits for the game and never allocates.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/VoiceHandle.hpp"
+
+namespace Engine {
+
+class AudioClip;
+
+class AudioMixer {
+public:
+    static constexpr float kMinPitch = 0.1f;
+    static constexpr float kMaxPitch = 3.0f;
+    static constexpr float kMaxVolume = 4.0f;
+    static constexpr int kDefaultVoices = 64;
+    static constexpr int kBlockFrames = 512;       // frames rendered per internal block
+    static constexpr int kStopFadeFrames = 64;     // a stopped voice fades out instead of clicking
+    static constexpr float kLimiterKnee = 0.8f;    // output below this passes unchanged
+
+    struct VoiceParams {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+    };
+
+    explicit AudioMixer(int sampleRate, int maxVoices = kDefaultVoices);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int SampleRate() const { return _sampleRate; }
+    int MaxVoices() const { return _voiceCount; }
+
+    // ---- game thread ----
+    // An invalid handle when the clip is missing or empty or every voice is busy (the last is logged once).
+    VoiceHandle Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params);
+    void Stop(VoiceHandle voice);
+    void StopAll();
+    void SetVolume(VoiceHandle voice, float volume);
+    void SetPitch(VoiceHandle voice, float pitch);
+    void SetLoop(VoiceHandle voice, bool loop);
+    bool IsPlaying(VoiceHandle voice) const;
+    int PlayingCount() const;
+    void SetMasterVolume(float volume);
+    // The pitch the mixer plays for a request: within 0.1..3 (NaN plays at 1). The first request above
+    // and the first below the range are logged.
+    float ClampPitch(float requested);
+    // Lets go of the clips of voices that have ended; a clip stays alive until the audio thread is done.
+    void Collect();
+
+    // ---- audio thread (one caller at a time) ----
+    // Renders `frames` frames of `channels` interleaved samples; every channel gets the same mono mix.
+    void Mix(float* out, int frames, int channels);
+
+    // The soft limiter: unchanged up to the knee, then bending smoothly towards full scale, never beyond.
+    static float Limit(float sample);
+
+private:
+    struct Slot;
+    struct Voice;
+    struct Control {
+        uint32_t generation = 0;
+        bool stopped = false;
+        std::shared_ptr<const AudioClip> clip;
+    };
+
+    bool Owns(VoiceHandle voice) const;
+    float ClampPitchLocked(float requested);
+    void RenderVoice(int index, float* block, int frames);
+
+    const uint32_t _id;
+    const int _sampleRate;
+    const int _voiceCount;
+    std::unique_ptr<Slot[]> _slots;     // shared between the threads
+    std::unique_ptr<Voice[]> _voices;   // the audio thread's own
+    std::vector<float> _block;          // the audio thread's own
+
+    mutable std::mutex _control;        // game-thread callers only; the audio thread never takes it
+    std::vector<Control> _controls;
+    bool _warnedFull = false;
+    bool _warnedHighPitch = false;
+    bool _warnedLowPitch = false;
+
+    std::atomic<float> _master{1.0f};
+};
+
+}  // namespace Engine

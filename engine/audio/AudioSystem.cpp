@@ -1,0 +1,16 @@
+#include "engine/audio/AudioSystem.hpp"
+
+#include "engine/Runtime.hpp"
+#include "engine/Time.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/audio/AudioDevice.hpp"
+
+namespace Engine {
+
+AudioSystem::AudioSystem(Runtime& runtime)
+    : _runtime(runtime),
+      _system(runtime.AddSystem(FramePhase::Render, "audio", [] { Audio::Device().Update(Time::UnscaledDeltaTime()); })) {}
+
+AudioSystem::~AudioSystem() { _runtime.RemoveSystem(_system); }
+
+}  // namespace Engine

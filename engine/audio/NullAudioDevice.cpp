@@ -1,0 +1,39 @@
+#include "engine/audio/NullAudioDevice.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.hpp"
+#include "engine/audio/AudioClip.hpp"
+
+namespace Engine {
+
+NullAudioDevice::NullAudioDevice(int sampleRate, int voices)
+    : AudioDevice(sampleRate, voices), _scratch(AudioMixer::kBlockFrames, 0.0f) {}
+
+double NullAudioDevice::PlayedTime() const { return static_cast<double>(_framesPlayed) / SampleRate(); }
+
+void NullAudioDevice::Update(float unscaledDelta) {
+    if (unscaledDelta > 0.0f && std::isfinite(unscaledDelta)) _pendingFrames += static_cast<double>(unscaledDelta) * SampleRate();
+    // A frame time a hair short of a whole sample count must not lose that sample every frame.
+    int64_t frames = static_cast<int64_t>(std::floor(_pendingFrames + 1e-6));
+    _pendingFrames = std::max(0.0, _pendingFrames - static_cast<double>(frames));
+    _lastPeak = 0.0f;
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, AudioMixer::kBlockFrames));
+        _mixer.Mix(_scratch.data(), n, 1);
+        for (int i = 0; i < n; ++i) _lastPeak = std::max(_lastPeak, std::fabs(_scratch[static_cast<size_t>(i)]));
+        frames -= n;
+        _framesPlayed += n;
+    }
+    AudioDevice::Update(unscaledDelta);
+}
+
+void NullAudioDevice::OnPlayed(const AudioClip& clip, const PlayRequest& request, float pitch) {
+    ++_plays;
+    if (_records.size() >= kMaxRecords) _records.erase(_records.begin(), _records.begin() + kMaxRecords / 2);
+    _records.push_back({clip.Name(), std::string(request.channel), pitch, request.volume, request.muted, request.loop,
+                        Engine::Time::FrameCount(), PlayedTime()});
+}
+
+}  // namespace Engine
