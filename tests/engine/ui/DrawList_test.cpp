@@ -140,7 +140,8 @@ TEST_F(DrawListTest, FillAmountGivesThePartOfTheShapeThatShows) {
     EXPECT_FLOAT_EQ(bar->Radial().sweepDegrees, -90.0f);
 
     // The renderer reads the same object the list points at.
-    const DrawItem* item = Find(BuildDrawList(), "Bar");
+    const auto items = BuildDrawList();
+    const DrawItem* item = Find(items, "Bar");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->image, bar);
 }
