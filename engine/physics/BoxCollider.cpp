@@ -1,0 +1,27 @@
+#include "engine/physics/BoxCollider.hpp"
+
+#include "engine/Registration.hpp"
+
+namespace Engine {
+
+ORVANE_REGISTER_COMPONENT(BoxCollider)
+
+void BoxCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v.Field("size", &BoxCollider::size);
+}
+
+void BoxCollider::OnValidate(LoadContext& ctx) {
+    if (size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) {
+        auto s = ctx.Enter("size");
+        ctx.Error("a box collider's size must not be negative");
+    }
+}
+
+Shape BoxCollider::ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const {
+    if (size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) WarnOnce(NegativeSize, "negative size used as its absolute value");
+    Vector3 c(localToWorld * Vector4(center, 1.0f));
+    return Shape::Box(c, rotation, glm::abs(size) * glm::abs(scale) * 0.5f);
+}
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+// Base of the shapes that take part in physics: trigger volumes, solid ground and obstacles, the parts of a
+// body. A collider joins the runtime's physics world while it is enabled and active.
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+#include "engine/physics/Bounds.hpp"
+#include "engine/physics/Shape.hpp"
+
+namespace Engine {
+
+class FieldVisitor;
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+    static void Fields(FieldVisitor& v);   // isTrigger, center
+
+    // A trigger reports overlaps (OnTriggerEnter/Exit) and never pushes bodies.
+    bool isTrigger = false;
+    // Offset of the shape in the object's own space.
+    Vector3 center{0.0f};
+
+    int Layer() const;
+    // The nearest Rigidbody on this object or an ancestor; nullptr when there is none.
+    Rigidbody* AttachedRigidbody() const;
+    // The shape where the object stands now (not where the last physics step saw it).
+    Shape WorldShape() const;
+    Bounds WorldBounds() const { return WorldShape().WorldBounds(); }
+    Vector3 ClosestPoint(const Vector3& point) const { return WorldShape().ClosestPoint(point); }
+    // Registered with a physics world (enabled, active, and a runtime was running).
+    bool InWorld() const { return _world != nullptr; }
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    // Shape from the object's world position, rotation and lossy scale.
+    virtual Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const = 0;
+    // Logs a problem found at run time once per collider and kind, naming the object.
+    enum WarningFlag : uint8_t { NonFiniteShape = 1, NegativeSize = 2, BadLayer = 4, BadDirection = 8 };
+    void WarnOnce(WarningFlag flag, const char* what) const;
+    void ClearWarning(WarningFlag flag) const { _warned &= static_cast<uint8_t>(~flag); }
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* _world = nullptr;
+    uint32_t _proxy = 0;     // handle in the world
+    uint64_t _proxyId = 0;   // unique per registration, so a re-enabled collider is a new partner in pairs
+    mutable uint8_t _warned = 0;
+
+    // AttachedRigidbody cache: valid while no body was created anywhere and the chain of parents is the same.
+    mutable Ref<Rigidbody> _body;
+    mutable uint64_t _bodyVersion = 0;
+    mutable uint64_t _chainKey = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,625 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/GameObject.hpp"
+#include "engine/Hooks.hpp"
+#include "engine/Log.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Time.hpp"
+#include "engine/Transform.hpp"
+#include "engine/physics/BroadPhase.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/Shape.hpp"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A collider as the world saw it at its last refresh.
+struct Proxy {
+    Collider* collider = nullptr;   // set while registered; a registered collider is never freed
+    uint64_t id = 0;
+    Shape shape;
+    Rigidbody* body = nullptr;      // valid during the step that refreshed it
+    int layer = 0;
+    bool trigger = false;
+    bool valid = false;             // finite shape
+};
+
+// A trigger pair that overlapped at the last step. Ids order the pair; Refs survive their colliders.
+struct PairRecord {
+    uint64_t a = 0, b = 0;
+    Ref<Collider> ca, cb;
+};
+struct PairKey {
+    uint64_t a, b;
+    BroadPhase::Handle ha, hb;
+};
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+
+bool RayHitsBounds(const Vector3& o, const Vector3& d, float maxDistance, const Bounds& b) {
+    float tmin = 0.0f, tmax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < b.min[i] || o[i] > b.max[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t1 = (b.min[i] - o[i]) * inv, t2 = (b.max[i] - o[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    return true;
+}
+
+std::string NameOf(const Component& c) { return c.TypeName() + " on '" + c.gameObject().Name() + "'"; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Runtime& r) : rt(r) { std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u); }
+
+    Runtime& rt;
+    Runtime::SystemId system = 0;
+    BroadPhase broad;
+    std::vector<Proxy> proxies;              // indexed by broad-phase handle
+    std::vector<BroadPhase::Handle> fresh;   // registered since the last refresh
+    std::vector<Rigidbody*> bodies;          // registration order; a registered body is never freed
+    uint64_t nextId = 1;
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    uint32_t layerMasks[32];
+    bool queriesHitTriggers = true;
+    BroadPhaseMode mode = BroadPhaseMode::SortAndSweep;
+    bool stepping = false;
+    Stats stats;
+
+    std::vector<PairRecord> previous;        // sorted by (a, b)
+    // Scratch, kept to avoid allocating every step.
+    std::vector<BroadPhase::Pair> candidates;
+    std::vector<std::pair<BroadPhase::Handle, BroadPhase::Handle>> contacts, triggerCandidates;
+    std::vector<PairKey> current;
+    std::vector<PairRecord> nextPrevious, exits;
+    std::vector<size_t> enters;
+    std::vector<Rigidbody*> pushed;
+
+    // ---- colliders ----
+
+    int LayerOf(Collider& c) {
+        int layer = c.gameObject().Layer();
+        if (layer < 0 || layer > 31) {
+            c.WarnOnce(Collider::BadLayer, "layer outside 0..31 is treated as layer 0");
+            return 0;
+        }
+        return layer;
+    }
+
+    void Refresh(BroadPhase::Handle h) {
+        Proxy& p = proxies[h];
+        Collider& c = *p.collider;
+        p.body = c.AttachedRigidbody();
+        p.layer = LayerOf(c);
+        p.trigger = c.isTrigger;
+        p.shape = c.WorldShape();
+        p.valid = p.shape.IsFinite();
+        if (p.valid) {
+            c.ClearWarning(Collider::NonFiniteShape);
+            broad.SetBounds(h, p.shape.WorldBounds());
+            broad.SetGroup(h, p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed);
+        } else {
+            c.WarnOnce(Collider::NonFiniteShape,
+                       "non-finite position, rotation, scale or size: left out of physics until it is finite");
+            broad.SetGroup(h, BroadPhase::Group::Off);
+        }
+    }
+
+    void RefreshAll() {
+        for (BroadPhase::Handle h = 0; h < proxies.size(); ++h)
+            if (proxies[h].collider) Refresh(h);
+        fresh.clear();
+    }
+
+    void RefreshFresh() {
+        for (BroadPhase::Handle h : fresh)
+            if (h < proxies.size() && proxies[h].collider) Refresh(h);
+        fresh.clear();
+    }
+
+    bool LayersCollide(int a, int b) const { return (layerMasks[a] >> b) & 1u; }
+
+    static bool Simulated(const Rigidbody* b) { return b && b->_world && !b->isKinematic; }
+
+    // ---- bodies ----
+
+    void Integrate(Rigidbody& b, float dt) {
+        Transform& t = b.transform();
+        auto applyMoves = [&] {
+            if (b._hasMovePosition) t.SetPosition(b._movePosition);
+            if (b._hasMoveRotation) t.SetRotation(b._moveRotation);
+            b._hasMovePosition = b._hasMoveRotation = false;
+        };
+        auto clearGathered = [&] { b._accel = b._deltaV = b._angularAccel = b._deltaW = Vector3(0.0f); };
+        if (b.isKinematic || b._sleeping) {
+            clearGathered();
+            applyMoves();
+            return;
+        }
+        Vector3 v = b._velocity + b._deltaV + (b._accel + (b.useGravity ? gravity : Vector3(0.0f))) * dt;
+        Vector3 w = b._angularVelocity + b._deltaW + b._angularAccel * dt;
+        clearGathered();
+        float drag = b.drag, angularDrag = b.angularDrag;
+        if (!(drag >= 0.0f)) {
+            b.WarnOnce(Rigidbody::BadDrag, "drag must not be negative; 0 is used");
+            drag = 0.0f;
+        }
+        if (!(angularDrag >= 0.0f)) {
+            b.WarnOnce(Rigidbody::BadDrag, "drag must not be negative; 0 is used");
+            angularDrag = 0.0f;
+        }
+        // Damping as 1 / (1 + k·dt): stable for any drag, and drag 0 changes nothing.
+        v *= 1.0f / (1.0f + drag * dt);
+        w *= 1.0f / (1.0f + angularDrag * dt);
+        float wl = glm::length(w);
+        if (wl > b._maxAngularVelocity && wl > 0.0f) w *= b._maxAngularVelocity / wl;
+        ApplyConstraints(b, v, w);
+        if (!Finite(v) || !Finite(w)) {
+            Log::Error(NameOf(b) + ": velocity became non-finite; the body is stopped");
+            v = w = Vector3(0.0f);
+        }
+        b._velocity = v;
+        b._angularVelocity = w;
+        if (v != Vector3(0.0f)) t.SetPosition(t.Position() + v * dt);
+        float angle = glm::length(w) * dt;
+        if (angle > 0.0f) t.SetRotation(glm::normalize(Math::AngleAxis(angle * Math::Rad2Deg, w) * t.Rotation()));
+        applyMoves();
+    }
+
+    static void ApplyConstraints(const Rigidbody& b, Vector3& v, Vector3& w) {
+        using C = RigidbodyConstraints;
+        const C c = b.constraints;
+        if (HasAny(c, C::FreezePositionX)) v.x = 0.0f;
+        if (HasAny(c, C::FreezePositionY)) v.y = 0.0f;
+        if (HasAny(c, C::FreezePositionZ)) v.z = 0.0f;
+        if (HasAny(c, C::FreezeRotationX)) w.x = 0.0f;
+        if (HasAny(c, C::FreezeRotationY)) w.y = 0.0f;
+        if (HasAny(c, C::FreezeRotationZ)) w.z = 0.0f;
+    }
+
+    // Dynamic bodies leave solid colliders that cannot move (no body, or a kinematic one) along the
+    // shortest way out, and lose the part of their velocity that points into them. No friction, no
+    // bounce, and dynamic bodies pass through each other: there is no stacking solver.
+    void ResolveContacts() {
+        std::sort(contacts.begin(), contacts.end(), [&](const auto& x, const auto& y) {
+            return KeyLess(proxies[x.first].id, proxies[x.second].id, proxies[y.first].id, proxies[y.second].id);
+        });
+        pushed.clear();
+        using C = RigidbodyConstraints;
+        for (auto [hd, hs] : contacts) {
+            Proxy& d = proxies[hd];
+            Proxy& s = proxies[hs];
+            Rigidbody& b = *d.body;
+            Vector3 n;
+            float depth;
+            if (!Shape::Penetration(d.shape.Translated(b._push), s.shape, n, depth) || !(depth > 0.0f)) continue;
+            Vector3 move = n * depth;
+            if (HasAny(b.constraints, C::FreezePositionX)) move.x = 0.0f;
+            if (HasAny(b.constraints, C::FreezePositionY)) move.y = 0.0f;
+            if (HasAny(b.constraints, C::FreezePositionZ)) move.z = 0.0f;
+            b._push += move;
+            float vn = glm::dot(b._velocity, n);
+            if (vn < 0.0f) b._velocity -= n * vn;
+            if (!b._pushed) {
+                b._pushed = true;
+                pushed.push_back(&b);
+            }
+            ++stats.contacts;
+        }
+        if (pushed.empty()) return;
+        for (Rigidbody* b : pushed) {
+            Transform& t = b->transform();
+            t.SetPosition(t.Position() + b->_push);
+        }
+        // The bodies' colliders move with them, triggers included.
+        for (BroadPhase::Handle h = 0; h < proxies.size(); ++h) {
+            Proxy& p = proxies[h];
+            if (!p.collider || !p.body || !p.body->_pushed || !p.valid) continue;
+            p.shape = p.shape.Translated(p.body->_push);
+            broad.SetBounds(h, p.shape.WorldBounds());
+        }
+        for (Rigidbody* b : pushed) {
+            b->_push = Vector3(0.0f);
+            b->_pushed = false;
+        }
+    }
+
+    // ---- triggers ----
+
+    // Each side hears the other collider. Liveness is checked before every single call, since any call
+    // may destroy or disable either collider.
+    void Deliver(const PairRecord& r, bool enter) {
+        Collider* a = r.ca.Get();
+        Collider* b = r.cb.Get();
+        if (!a || !b) return;
+        auto stillOn = [&] {
+            if (!r.ca || !r.cb) return false;
+            return !enter || (a->_proxyId == r.a && b->_proxyId == r.b);
+        };
+        auto sendTo = [&](const Ref<GameObject>& objRef, Collider& other) {
+            GameObject* obj = objRef.Get();
+            if (!obj) return;
+            // Components added by a callback hear only later events.
+            const size_t n = obj->Components().size();
+            for (size_t i = 0; i < n; ++i) {
+                if (!stillOn() || !objRef || i >= obj->Components().size()) return;
+                Component* c = obj->Components()[i].get();
+                if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+                if (enter)
+                    Hooks::Invoke(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                else
+                    Hooks::Invoke(*c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+            }
+        };
+        auto side = [&](Collider& self, Collider& other) {
+            Ref<GameObject> own(&self.gameObject());
+            Rigidbody* body = self.AttachedRigidbody();
+            Ref<GameObject> bodyObject(body && &body->gameObject() != &self.gameObject() ? &body->gameObject() : nullptr);
+            sendTo(own, other);
+            if (!bodyObject.IsEmpty()) sendTo(bodyObject, other);
+        };
+        side(*a, *b);
+        if (stillOn()) side(*b, *a);
+    }
+
+    void UpdateTriggers() {
+        current.clear();
+        for (auto [ha, hb] : triggerCandidates) {
+            const Proxy& a = proxies[ha];
+            const Proxy& b = proxies[hb];
+            if (!Shape::Overlap(a.shape, b.shape)) continue;
+            if (a.id < b.id) current.push_back({a.id, b.id, ha, hb});
+            else current.push_back({b.id, a.id, hb, ha});
+        }
+        std::sort(current.begin(), current.end(),
+                  [](const PairKey& x, const PairKey& y) { return KeyLess(x.a, x.b, y.a, y.b); });
+        stats.triggerPairs = current.size();
+
+        nextPrevious.clear();
+        exits.clear();
+        enters.clear();
+        size_t i = 0, j = 0;
+        while (i < current.size() || j < previous.size()) {
+            bool takeOld = i == current.size() ||
+                           (j < previous.size() && KeyLess(previous[j].a, previous[j].b, current[i].a, current[i].b));
+            if (takeOld) {
+                exits.push_back(std::move(previous[j++]));
+            } else if (j < previous.size() && previous[j].a == current[i].a && previous[j].b == current[i].b) {
+                nextPrevious.push_back(std::move(previous[j++]));
+                ++i;
+            } else {
+                const PairKey& k = current[i++];
+                enters.push_back(nextPrevious.size());
+                nextPrevious.push_back({k.a, k.b, Ref<Collider>(proxies[k.ha].collider), Ref<Collider>(proxies[k.hb].collider)});
+            }
+        }
+        std::swap(previous, nextPrevious);
+        stats.enters = enters.size();
+        stats.exits = exits.size();
+
+        // From here on game code runs: only the records (Refs and ids) are used.
+        for (const PairRecord& r : exits) Deliver(r, false);
+        bool dropped = false;
+        for (size_t k : enters) {
+            PairRecord& r = previous[k];
+            Collider* a = r.ca.Get();
+            Collider* b = r.cb.Get();
+            if (!a || !b || a->_proxyId != r.a || b->_proxyId != r.b) {
+                // Gone or disabled before anyone heard the enter: no exit will follow either.
+                r.a = r.b = 0;
+                dropped = true;
+                continue;
+            }
+            Deliver(r, true);
+        }
+        if (dropped) std::erase_if(previous, [](const PairRecord& r) { return r.a == 0; });
+        exits.clear();
+    }
+
+    void Step(float dt) {
+        stats = Stats{};
+        for (Rigidbody* b : bodies) Integrate(*b, dt);
+        RefreshAll();
+        candidates.clear();
+        if (mode == BroadPhaseMode::SortAndSweep) {
+            broad.FindPairs(candidates);
+        } else {
+            broad.Sort();
+            broad.FindPairsBruteForce(candidates);
+        }
+        stats.candidatePairs = candidates.size();
+        stats.colliders = broad.Count();
+        stats.bodies = bodies.size();
+
+        contacts.clear();
+        triggerCandidates.clear();
+        for (auto [ha, hb] : candidates) {
+            const Proxy& a = proxies[ha];
+            const Proxy& b = proxies[hb];
+            if (a.body && a.body == b.body) continue;
+            if (!LayersCollide(a.layer, b.layer)) continue;
+            if (a.trigger || b.trigger) {
+                if (a.body || b.body) triggerCandidates.emplace_back(ha, hb);
+                continue;
+            }
+            bool dynA = Simulated(a.body), dynB = Simulated(b.body);
+            if (dynA && !dynB) contacts.emplace_back(ha, hb);
+            else if (dynB && !dynA) contacts.emplace_back(hb, ha);
+        }
+        ResolveContacts();
+        UpdateTriggers();
+    }
+
+    // ---- queries ----
+
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+
+    bool Accept(const Proxy& p, int layerMask, bool triggers) const {
+        return p.collider && p.valid && p.collider->IsAlive() && ((static_cast<uint32_t>(layerMask) >> p.layer) & 1u) &&
+               (!p.trigger || triggers);
+    }
+
+    // Checks a cast's input; false when it can hit nothing.
+    static bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
+                            Vector3& dir) {
+        if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !std::isfinite(radius)) {
+            Log::Warning("Physics query refused: non-finite origin, direction, distance or radius");
+            return false;
+        }
+        float len = glm::length(direction);
+        if (!(len > 1e-12f) || maxDistance < 0.0f || radius < 0.0f) return false;
+        dir = direction / len;
+        return true;
+    }
+
+    // Candidates whose bounds the cast (grown by `inflate`) passes through.
+    template <class F>
+    void CastCandidates(const Vector3& o, const Vector3& d, float maxDistance, float inflate, int layerMask,
+                        bool triggers, F&& visit) {
+        RefreshFresh();
+        Bounds region;
+        for (int i = 0; i < 3; ++i) {
+            float end = d[i] == 0.0f ? o[i] : (std::isinf(maxDistance) ? (d[i] > 0 ? kInf : -kInf) : o[i] + d[i] * maxDistance);
+            region.min[i] = std::min(o[i], end) - inflate;
+            region.max[i] = std::max(o[i], end) + inflate;
+        }
+        broad.Query(region, [&](BroadPhase::Handle h) {
+            const Proxy& p = proxies[h];
+            if (!Accept(p, layerMask, triggers)) return;
+            Bounds b = broad.BoundsOf(h);
+            b.Expand(inflate);
+            if (RayHitsBounds(o, d, maxDistance, b)) visit(p);
+        });
+    }
+
+    static void SortHits(std::vector<std::pair<RaycastHit, uint64_t>>& hits) {
+        std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+            return x.first.distance < y.first.distance || (x.first.distance == y.first.distance && x.second < y.second);
+        });
+    }
+
+    std::vector<std::pair<RaycastHit, uint64_t>> RayHits(const Vector3& origin, const Vector3& direction,
+                                                         float maxDistance, int layerMask,
+                                                         QueryTriggerInteraction q) {
+        std::vector<std::pair<RaycastHit, uint64_t>> hits;
+        Vector3 d;
+        if (!PrepareCast(origin, direction, maxDistance, 0.0f, d)) return hits;
+        CastCandidates(origin, d, maxDistance, 0.0f, layerMask, HitsTriggers(q), [&](const Proxy& p) {
+            float t;
+            Vector3 n;
+            if (!p.shape.Raycast(origin, d, maxDistance, t, n)) return;
+            hits.push_back({RaycastHit{origin + d * t, n, t, p.collider}, p.id});
+        });
+        SortHits(hits);
+        return hits;
+    }
+
+    std::vector<std::pair<RaycastHit, uint64_t>> SphereHits(const Vector3& origin, float radius,
+                                                            const Vector3& direction, float maxDistance,
+                                                            int layerMask, QueryTriggerInteraction q) {
+        std::vector<std::pair<RaycastHit, uint64_t>> hits;
+        Vector3 d;
+        if (!PrepareCast(origin, direction, maxDistance, radius, d)) return hits;
+        CastCandidates(origin, d, maxDistance, radius, layerMask, HitsTriggers(q), [&](const Proxy& p) {
+            float t;
+            if (!p.shape.SphereCast(origin, radius, d, maxDistance, t)) return;
+            RaycastHit hit;
+            hit.distance = t;
+            hit.collider = p.collider;
+            Vector3 c = origin + d * t;
+            hit.point = p.shape.ClosestPoint(c);
+            Vector3 n = c - hit.point;
+            float len = glm::length(n);
+            hit.normal = t > 0.0f && len > 1e-6f ? n / len : -d;
+            hits.push_back({hit, p.id});
+        });
+        SortHits(hits);
+        return hits;
+    }
+};
+
+// ==================================================================== the service
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : _impl(std::make_unique<Impl>(rt)) {
+    _impl->system = rt.AddSystem(FramePhase::Physics, "physics", [this] { Step(Time::FixedDeltaTime()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _impl->rt.RemoveSystem(_impl->system);
+    for (Proxy& p : _impl->proxies)
+        if (p.collider) p.collider->_world = nullptr;
+    for (Rigidbody* b : _impl->bodies) b->_world = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? &rt->Service<PhysicsWorld>() : nullptr;
+}
+
+Vector3 PhysicsWorld::Gravity() const { return _impl->gravity; }
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    if (!Finite(g)) {
+        Log::Error("PhysicsWorld: refused a non-finite gravity");
+        return;
+    }
+    _impl->gravity = g;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    if (ignore) {
+        _impl->layerMasks[a] &= ~(1u << b);
+        _impl->layerMasks[b] &= ~(1u << a);
+    } else {
+        _impl->layerMasks[a] |= 1u << b;
+        _impl->layerMasks[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !_impl->LayersCollide(a, b);
+}
+
+bool PhysicsWorld::QueriesHitTriggers() const { return _impl->queriesHitTriggers; }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->queriesHitTriggers = hit; }
+void PhysicsWorld::SetBroadPhaseMode(BroadPhaseMode mode) { _impl->mode = mode; }
+PhysicsWorld::BroadPhaseMode PhysicsWorld::GetBroadPhaseMode() const { return _impl->mode; }
+const PhysicsWorld::Stats& PhysicsWorld::LastStep() const { return _impl->stats; }
+
+void PhysicsWorld::Step(float dt) {
+    if (_impl->stepping) {
+        Log::Error("PhysicsWorld::Step called from inside a physics step; ignored");
+        return;
+    }
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    _impl->stepping = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{_impl->stepping};
+    _impl->Step(dt);
+}
+
+void PhysicsWorld::SyncTransforms() { _impl->RefreshAll(); }
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._world) return;
+    Impl& w = *_impl;
+    BroadPhase::Handle h = w.broad.Add(Bounds{}, BroadPhase::Group::Off);
+    if (h >= w.proxies.size()) w.proxies.resize(h + 1);
+    Proxy& p = w.proxies[h];
+    p = Proxy{};
+    p.collider = &c;
+    p.id = w.nextId++;
+    c._world = this;
+    c._proxy = h;
+    c._proxyId = p.id;
+    w.fresh.push_back(h);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c._world != this) return;
+    Impl& w = *_impl;
+    if (c._proxy < w.proxies.size() && w.proxies[c._proxy].collider == &c) {
+        w.proxies[c._proxy] = Proxy{};
+        w.broad.Remove(c._proxy);
+    }
+    c._world = nullptr;
+    c._proxyId = 0;
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    if (b._world) return;
+    _impl->bodies.push_back(&b);
+    b._world = this;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    if (b._world != this) return;
+    std::erase(_impl->bodies, &b);
+    b._world = nullptr;
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    auto hits = _impl->RayHits(origin, direction, maxDistance, layerMask, triggers);
+    if (hits.empty()) return false;
+    hit = hits.front().first;
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    for (auto& h : _impl->RayHits(origin, direction, maxDistance, layerMask, triggers)) out.push_back(h.first);
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                    float maxDistance, int layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    for (auto& h : _impl->SphereHits(origin, radius, direction, maxDistance, layerMask, triggers))
+        out.push_back(h.first);
+    return out;
+}
+
+size_t PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                        std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                        QueryTriggerInteraction triggers) {
+    auto hits = _impl->SphereHits(origin, radius, direction, maxDistance, layerMask, triggers);
+    size_t n = std::min(results.size(), hits.size());
+    for (size_t i = 0; i < n; ++i) results[i] = hits[i].first;
+    return n;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<std::pair<uint64_t, Collider*>> found;
+    if (!Finite(center) || !std::isfinite(radius)) {
+        Log::Warning("Physics query refused: non-finite centre or radius");
+        return {};
+    }
+    if (radius < 0.0f) return {};
+    Impl& w = *_impl;
+    w.RefreshFresh();
+    Shape probe = Shape::Sphere(center, radius);
+    bool hitTriggers = w.HitsTriggers(triggers);
+    w.broad.Query(probe.WorldBounds(), [&](BroadPhase::Handle h) {
+        const Proxy& p = w.proxies[h];
+        if (w.Accept(p, layerMask, hitTriggers) && Shape::Overlap(probe, p.shape)) found.emplace_back(p.id, p.collider);
+    });
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,23 @@
+// A sphere-shaped collider: hands, pick-ups and round trigger ranges.
+#pragma once
+#include "engine/physics/Collider.hpp"
+
+namespace Engine {
+
+class FieldVisitor;
+class LoadContext;
+
+class SphereCollider final : public Collider {
+public:
+    static void Fields(FieldVisitor& v);   // isTrigger, center, radius
+    void OnValidate(LoadContext& ctx);
+
+    // In the object's own space, scaled by the largest axis of its lossy scale. A negative radius is used
+    // as its absolute value (with a warning once).
+    float radius = 0.5f;
+
+protected:
+    Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const override;
+};
+
+}  // namespace Engine
