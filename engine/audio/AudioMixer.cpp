@@ -35,7 +35,7 @@ struct AudioMixer::Voice {
     const float* samples = nullptr;
     size_t count = 0;
     double rateRatio = 1.0;
-    double position = 0.0;   // in clip samples
+    uint64_t position = 0;   // in clip samples, 32.32 fixed point
     float gain = 0.0f;       // the volume reached at the end of the last block
 };
 
@@ -44,6 +44,8 @@ static_assert(std::atomic<float>::is_always_lock_free && std::atomic<uint32_t>::
 
 namespace {
 std::atomic<uint32_t> g_nextMixerId{1};
+constexpr double kOne = 4294967296.0;            // 1.0 in 32.32 fixed point
+constexpr float kFraction = 1.0f / 4294967296.0f;
 
 float ClampVolume(float v) {
     if (!(v > 0.0f)) return 0.0f;   // NaN too
@@ -197,7 +199,7 @@ void AudioMixer::RenderVoice(int index, float* block, int frames) {
         v.samples = s.samples;
         v.count = s.count;
         v.rateRatio = s.rateRatio;
-        v.position = 0.0;
+        v.position = 0;
         v.gain = s.volume.load(std::memory_order_relaxed);
         v.active = true;
     }
@@ -210,27 +212,44 @@ void AudioMixer::RenderVoice(int index, float* block, int frames) {
         target = 0.0f;
         limit = std::min(frames, kStopFadeFrames);
     }
-    const double step = static_cast<double>(s.pitch.load(std::memory_order_relaxed)) * v.rateRatio;
+    // Positions in 32.32 fixed point: integer steps are cheaper than doubles in the inner loop and
+    // exact for the usual pitches.
+    const uint64_t step = static_cast<uint64_t>(static_cast<double>(s.pitch.load(std::memory_order_relaxed)) * v.rateRatio * kOne);
     const bool loop = s.loop.load(std::memory_order_relaxed);
     const float* samples = v.samples;
     const size_t count = v.count;
-    const double end = static_cast<double>(count);
+    const uint64_t end = static_cast<uint64_t>(count) << 32;
+    const uint64_t last = end - (uint64_t{1} << 32);   // the last sample: after it comes the loop's start or silence
 
     // Volume changes ramp over the block rather than jumping (a jump clicks).
     float gain = v.gain;
     const float gainStep = (target - gain) / static_cast<float>(std::max(1, limit));
-    bool ended = count == 0;
-    double pos = v.position;
-    for (int i = 0; i < limit && !ended; ++i) {
-        const size_t at = static_cast<size_t>(pos);
-        const float frac = static_cast<float>(pos - static_cast<double>(at));
+    bool ended = count == 0 || step == 0;   // (Play refuses empty clips; this only guards the arithmetic)
+    uint64_t pos = v.position;
+    for (int i = 0; i < limit && !ended;) {
+        // Frames that step to at most the last sample need no checks; the frame that crosses it takes
+        // the careful path, which wraps or ends the voice.
+        const uint64_t clear = pos < last ? (last - pos) / step : 0;
+        const int fast = static_cast<int>(std::min<uint64_t>(clear, static_cast<uint64_t>(limit - i)));
+        for (const int stop = i + fast; i < stop; ++i) {
+            const size_t at = static_cast<size_t>(pos >> 32);
+            const float frac = static_cast<float>(pos & 0xFFFFFFFFu) * kFraction;
+            const float a = samples[at];
+            gain += gainStep;
+            block[i] += (a + (samples[at + 1] - a) * frac) * gain;
+            pos += step;
+        }
+        if (i >= limit) break;
+        const size_t at = static_cast<size_t>(pos >> 32);
+        const float frac = static_cast<float>(pos & 0xFFFFFFFFu) * kFraction;
         const float a = samples[at];
         const float b = at + 1 < count ? samples[at + 1] : (loop ? samples[0] : 0.0f);
         gain += gainStep;
         block[i] += (a + (b - a) * frac) * gain;
+        ++i;
         pos += step;
         if (pos >= end) {
-            if (loop) pos = std::fmod(pos, end);
+            if (loop) pos %= end;
             else ended = true;
         }
     }

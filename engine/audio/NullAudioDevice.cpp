@@ -14,7 +14,10 @@ NullAudioDevice::NullAudioDevice(int sampleRate, int voices)
 double NullAudioDevice::PlayedTime() const { return static_cast<double>(_framesPlayed) / SampleRate(); }
 
 void NullAudioDevice::Update(float unscaledDelta) {
-    if (unscaledDelta > 0.0f && std::isfinite(unscaledDelta)) _pendingFrames += static_cast<double>(unscaledDelta) * SampleRate();
+    // No clip lasts a minute, so a longer frame (a stall, a silly --dt) plays a minute: every one-shot has
+    // ended by then just the same, and the mixing stays bounded.
+    if (unscaledDelta > 0.0f && std::isfinite(unscaledDelta))
+        _pendingFrames += std::min(static_cast<double>(unscaledDelta), kMaxSecondsPerUpdate) * SampleRate();
     // A frame time a hair short of a whole sample count must not lose that sample every frame.
     int64_t frames = static_cast<int64_t>(std::floor(_pendingFrames + 1e-6));
     _pendingFrames = std::max(0.0, _pendingFrames - static_cast<double>(frames));

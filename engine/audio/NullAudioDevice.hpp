@@ -24,6 +24,7 @@ public:
     };
     // A long headless run keeps the newest plays only.
     static constexpr size_t kMaxRecords = 100000;
+    static constexpr double kMaxSecondsPerUpdate = 60.0;
 
     explicit NullAudioDevice(int sampleRate = Audio::kSampleRate, int voices = AudioMixer::kDefaultVoices);
 

@@ -72,7 +72,7 @@ TEST(AudioMixer, PitchResamplesTheClipAndChangesHowLongItPlays) {
         float pitch;
         int frames;   // until the 1000-sample clip has played
     };
-    for (const Case& c : {Case{1.0f, 1000}, Case{2.0f, 500}, Case{0.5f, 2000}, Case{3.0f, 334}}) {
+    for (const Case& c : {Case{1.0f, 1000}, Case{2.0f, 500}, Case{0.5f, 2000}, Case{3.0f, 334}, Case{1.05f, 953}}) {
         SCOPED_TRACE(c.pitch);
         AudioMixer mixer(kRate);
         auto clip = Ramp(1000, 0.0005f);

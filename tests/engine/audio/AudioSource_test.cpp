@@ -2,6 +2,7 @@
 // their clips end at the frame time the runtime is stepped with.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -302,6 +303,13 @@ TEST_F(AudioSourceTest, TheAudioSystemAdvancesTheDeviceOnceAFrameByUnscaledTime)
     EXPECT_FALSE(device.IsPlaying(v));
     EXPECT_NEAR(device.PlayedTime(), 0.1, 1e-4);
     Time::SetTimeScale(1.0f);
+
+    // An absurd frame time plays a minute at most (every clip has ended by then) instead of stalling.
+    VoiceHandle w = device.Play(beep, {"direct"});
+    device.Update(1e9f);
+    device.Update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(device.IsPlaying(w));
+    EXPECT_NEAR(device.PlayedTime(), 60.1, 1e-3);
 }
 
 }  // namespace
