@@ -1,5 +1,16 @@
 // Sound recipes: the small JSON descriptions in content/audio/ that clips are synthesised from (tones,
 // sweeps, noise and runs of notes, each shaped by an envelope), so the game ships no recorded audio.
+//
+//   {"duration": 0.3, "gain": 0.8,                 both optional: by default the clip ends with its last layer
+//    "layers": [
+//      {"type": "tone",  "wave": "sine", "frequency": 880, "start": 0, "duration": 0.1, "gain": 0.5,
+//       "envelope": {"attack": 0.005, "decay": 0.05, "sustain": 0.4, "release": 0.03}},
+//      {"type": "sweep", "wave": "square", "from": 300, "to": 900, "curve": "exponential", …},
+//      {"type": "noise", "color": "pink", "seed": 3, …},
+//      {"type": "notes", "wave": "triangle", "beat": 0.25, "notes": ["C5", "E5:2", "-", "Bb4:0.5"], …}]}
+//
+// Waves: sine, square, triangle, saw. A layer without "duration" runs to the end of the clip; a notes
+// layer lasts as long as its notes ("-" is a rest, ":2" two beats) and gives each note the envelope.
 #pragma once
 #include <cstdint>
 #include <optional>
