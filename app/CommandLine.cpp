@@ -21,6 +21,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.dataDir, "Folder for save files and preferences");
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration file")->check(CLI::ExistingFile);
     app.add_option("--script", o.script, "Input and cheat commands, one a line")->check(CLI::ExistingFile);
+    app.add_option("--scene", o.scene, "Start in this scene (default: the first of the build order)");
+    app.add_option("--levels", o.levels, "Stop after this many level ends")->check(CLI::Range(1, 1000000));
     app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
     try {

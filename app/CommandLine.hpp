@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;
     std::string remoteConfig;
     std::string script;       // input and cheat script
+    std::string scene;        // start here instead of the first scene of the build order
+    std::optional<int> levels; // stop after this many level ends
     int width = 540;
     int height = 960;
 };

@@ -6,10 +6,12 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/LevelEndReporter.hpp"
 #include "app/Script.hpp"
 #include "app/Summary.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ScoreManager.hpp"
 #include "engine/Application.hpp"
@@ -33,8 +35,25 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The named widget, active and on screen, anywhere in the scene.
+Engine::GameObject* FindActive(Engine::GameObject& obj, const std::string& name) {
+    if (!obj.IsAlive() || !obj.ActiveInHierarchy()) return nullptr;
+    if (obj.Name() == name) return &obj;
+    for (size_t i = 0; i < obj.transform().ChildCount(); ++i)
+        if (auto* found = FindActive(obj.transform().GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
 ScriptHost MakeHost(Engine::Runtime& runtime) {
     ScriptHost host;
+    host.widgetCenter = [&runtime](const std::string& name) -> std::optional<Engine::Vector2> {
+        for (const auto& root : runtime.GetScene().Roots())
+            if (auto* obj = FindActive(*root, name)) {
+                Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
+                return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            }
+        return std::nullopt;
+    };
     host.focus = [&runtime](bool focused) {
         if (!focused) Engine::Input::CancelAll();
         runtime.SendApplicationFocus(focused);
@@ -84,16 +103,19 @@ int RunHeadless(const Options& options) {
     Engine::Random::InitState(options.seed.value_or(1));
     Engine::Runtime runtime;
     const auto& scenes = Engine::Content::BuildOrder();
-    if (scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
-    runtime.GetScene().LoadSceneNow(scenes.front());
+    if (options.scene.empty() && scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
+    runtime.GetScene().LoadSceneNow(options.scene.empty() ? scenes.front() : options.scene);
+    LevelEndReporter levelEnds(summary);
 
     ScriptPlayer script(std::move(commands), MakeHost(runtime));
     const int frames = options.frames.value_or(600);
     int frame = 0;
     while (frame < frames && !Engine::Application::QuitRequested()) {
+        levelEnds.Track();
         script.BeforeFrame();
         runtime.Step(options.dt);
         ++frame;
+        if (options.levels && levelEnds.LevelEnds() >= *options.levels) break;
     }
     runtime.SendApplicationQuit();
     Engine::Prefs::Save();
@@ -102,6 +124,7 @@ int RunHeadless(const Options& options) {
     exitLine["frames"] = frame;
     exitLine["state"] = StateName();
     exitLine["scene"] = runtime.GetScene().ActiveSceneName();
+    exitLine["level_ends"] = levelEnds.LevelEnds();
     summary.Line(exitLine);
     return 0;
 }

@@ -45,6 +45,7 @@ Touch MakeTouch(const Finger& f, Vector2 delta, TouchPhase phase) {
     t.phase = phase;
     t.time = Time::UnscaledTime();
     t.activeCount = static_cast<int>(S().fingers.size());
+    t.primary = S().primary == f.id;
     return t;
 }
 
@@ -67,12 +68,14 @@ void EndFinger(int id, Vector2 position, TouchPhase phase) {
     Vector2 delta = position - f.position;
     f.position = position;
     s.fingers.erase(it);
-    if (s.primary == id) {
+    Touch t = MakeTouch(f, delta, phase);
+    t.primary = s.primary == id;
+    if (t.primary) {
         s.primary = -1;
         s.released = true;
         s.pointer = position;
     }
-    s.up.Raise(MakeTouch(f, delta, phase));
+    s.up.Raise(t);
 }
 
 }  // namespace

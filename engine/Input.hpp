@@ -19,6 +19,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     double time = 0.0;            // unscaled seconds
     int activeCount = 0;          // fingers down after this event
+    bool primary = false;         // the finger the pointer follows (the first one down)
 };
 
 class Input {

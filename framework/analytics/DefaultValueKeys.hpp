@@ -12,6 +12,7 @@ struct DefaultValueKeys {
     static constexpr bool EnableComManager = true;
     static constexpr bool EnableAnalytics = true;
     static constexpr bool EnableLevelEndWeakColumn = true;
+    static constexpr bool EnableLevelCompletedOnNextButtonClicked = false;
     static constexpr int RandomCapacityIncreaseValue = 10;
     static constexpr bool RandomHandIncreaseEnable = true;
     static constexpr bool RandomHandStaminaHardnessEnable = true;

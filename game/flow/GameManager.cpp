@@ -2,6 +2,7 @@
 
 #include "engine/Registration.hpp"
 #include "framework/core/ManagerConstructor.hpp"
+#include "framework/presentation/ui/UIManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "framework/save/SavePathHelper.hpp"
 
@@ -122,21 +123,35 @@ void GameManager::ExecuteFailCaseSaveActions() {
 void GameManager::NextLevelButtonClicked() { BeginLevelTransition(); }
 void GameManager::RestartLevelClicked() { BeginLevelTransition(); }
 
+namespace {
+OrvaneCore::Managers::Fader* FaderOfUi() {
+    auto ui = Singleton::Get<OrvaneCore::Managers::UIManager>();
+    return ui ? ui->GetFader() : nullptr;
+}
+}  // namespace
+
 void GameManager::BeginLevelTransition() {
     if (_transitionPending) return;
     _transitionPending = true;
+    if (auto* fader = FaderOfUi()) fader->Fade();
     if (!StartRoutine(WaitForFadeAndLoadLevel())) _transitionPending = false;
 }
 
 Engine::Routine GameManager::WaitForFadeAndLoadLevel() {
-    co_await Engine::WaitForSeconds{kFallbackFadeSeconds};
+    auto* fader = FaderOfUi();
+    co_await Engine::WaitForSeconds{fader ? fader->FadeInDuration() : kFallbackFadeSeconds};
     _transitionPending = false;
     if (auto lm = Singleton::Get<LevelManager>()) lm->LoadLevel(lm->PlaySpecificLevel() ? lm->LevelToPlay() : _core.LevelIndex);
 }
 
 void GameManager::LevelLoadFadeOut() { StartRoutine(AfterLevelLoadFadeOut()); }
 
-Engine::Routine GameManager::AfterLevelLoadFadeOut() { co_await Engine::NextFrame{}; }
+Engine::Routine GameManager::AfterLevelLoadFadeOut() {
+    if (auto* fader = FaderOfUi()) co_await Engine::WaitForSeconds{fader->WaitDuration()};
+    // Looked up again: the interface may have gone meanwhile.
+    if (auto* fader = FaderOfUi(); fader && fader->IsFadeIn()) fader->Fade();
+    co_await Engine::NextFrame{};
+}
 
 void GameManager::CopyScoreAndSaveAll() {
     CalculateScoreForSave();

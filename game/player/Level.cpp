@@ -1,9 +1,31 @@
 #include "game/player/Level.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/Registration.hpp"
+#include "engine/ui/Raycast.hpp"
+#include "framework/core/GameStateHandler.hpp"
 
 namespace OrvaneGame::InGame {
 
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+
 ORVANE_REGISTER_COMPONENT(Level)
+
+void Level::Fields(Engine::FieldVisitor& v) { v.Field("handHitValue", &Level::handHitValue); }
+
+void Level::Awake() {
+    if (handHitValue == 0.0f) handHitValue = 1.0f;
+    _giveHitEffect = true;
+}
+
+void Level::Update() {
+    if (!Engine::Input::PointerPressedThisFrame()) return;
+    auto* handler = GameStateHandler::Instance();
+    if (!handler || handler->CurrentState() != GameState::Init) return;
+    // A tap on a button is the button's, not the start of a run.
+    if (!Engine::UI::RaycastAll(Engine::Input::PointerPosition()).empty()) return;
+    handler->ChangeGameState(GameState::InGame);
+}
 
 }  // namespace OrvaneGame::InGame

@@ -1,0 +1,43 @@
+#include "app/LevelEndReporter.hpp"
+
+#include "framework/core/GameStateHandler.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+
+namespace App {
+
+using OrvaneCore::Managers::Singleton;
+
+void LevelEndReporter::Track() {
+    auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
+    auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+    if (gm.Get() == _gm.Get() && lm.Get() == _lm.Get()) return;
+    _connections.DisconnectAll();
+    _gm = gm;
+    _lm = lm;
+    if (!gm || !lm) return;
+    // What the player sees while a level is played is taken when it loads.
+    auto remember = [this] {
+        if (auto* g = _gm.Get()) _levelNumber = g->CoreSaveData().LevelNumber + 1;
+        if (auto* l = _lm.Get()) _levelIndex = l->CurrentLevelIndex();
+    };
+    remember();
+    _connections.Add(lm->OnAfterLevelLoad.Add(remember));
+    _connections.Add(gm->OnLevelWinStarted.Add([this] { _won = true; }));
+    _connections.Add(gm->OnLevelFailStarted.Add([this] { _won = false; }));
+    _connections.Add(gm->OnLevelComplete.Add([this] { Report(); }));
+}
+
+void LevelEndReporter::Report() {
+    auto* gm = _gm.Get();
+    nlohmann::ordered_json line;
+    line["event"] = "level_end";
+    line["result"] = _won ? "won" : "failed";
+    line["level_number"] = _levelNumber;
+    line["level_index"] = _levelIndex;
+    line["money"] = gm && gm->gameScore ? gm->gameScore->Value() : 0.0f;
+    _summary.Line(line);
+    ++_levelEnds;
+}
+
+}  // namespace App
