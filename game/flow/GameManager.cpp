@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.hpp"
 
 #include "engine/Registration.hpp"
+#include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/ManagerConstructor.hpp"
 #include "framework/presentation/ui/UIManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -22,6 +23,11 @@ const bool kRaiserInstalled = [] {
         if (!gm) return false;
         gm->OnGameInitialized.Raise();
         return true;
+    });
+    // The publisher hears the level number the player sees: levels won so far + 1.
+    OrvaneCore::Managers::PublisherEventManager::SetLevelNumberSource([]() -> int {
+        auto gm = Singleton::Get<GameManager>();
+        return gm ? gm->CoreSaveData().LevelNumber + 1 : 0;
     });
     return true;
 }();

@@ -3,6 +3,7 @@
 #include "engine/Input.hpp"
 #include "engine/Registration.hpp"
 #include "engine/ui/Raycast.hpp"
+#include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/GameStateHandler.hpp"
 
 namespace OrvaneGame::InGame {
@@ -17,6 +18,7 @@ void Level::Fields(Engine::FieldVisitor& v) { v.Field("handHitValue", &Level::ha
 void Level::Awake() {
     if (handHitValue == 0.0f) handHitValue = 1.0f;
     _giveHitEffect = true;
+    if (auto publisher = OrvaneCore::Managers::Singleton::Get<OrvaneCore::Managers::PublisherEventManager>()) publisher->LevelStarted();
 }
 
 void Level::Update() {

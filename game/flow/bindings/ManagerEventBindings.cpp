@@ -3,6 +3,7 @@
 #include "engine/Registration.hpp"
 #include "engine/Tweens.hpp"
 #include "framework/analytics/DefaultValueKeys.hpp"
+#include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/analytics/PublisherExtension.hpp"
 #include "framework/analytics/RemoteKeys.hpp"
 #include "framework/core/GameStateHandler.hpp"
@@ -96,9 +97,12 @@ void GameManagerEventBindings::LevelManager_SetLevelIndexForPlayFromSave() {
     lm->LoadLevel(lm->PlaySpecificLevel() ? lm->LevelToPlay() : BindingsHelper::GetCoreSaveData().LevelIndex);
 }
 
-// The publisher bridge is not part of the game yet; like every absent manager, its steps are skipped.
-void GameManagerEventBindings::PublisherManager_SendLevelWinEvent() {}
-void GameManagerEventBindings::PublisherManager_SendLevelFailEvent() {}
+void GameManagerEventBindings::PublisherManager_SendLevelWinEvent() {
+    if (auto p = Singleton::Get<M::PublisherEventManager>()) p->LevelWinCase();
+}
+void GameManagerEventBindings::PublisherManager_SendLevelFailEvent() {
+    if (auto p = Singleton::Get<M::PublisherEventManager>()) p->LevelFailCase();
+}
 
 void GameManagerEventBindings::GameManager_SaveWinLevelValues() {
     if (auto gm = Singleton::Get<Managers::GameManager>()) gm->ExecuteWinCaseSaveActions();
@@ -187,7 +191,8 @@ void UIManagerEventBindings::HapticButtonClicked() {
 }
 
 void UIManagerEventBindings::NextButtonClicked() {
-    // With the remote switch on, the publisher bridge would report the level as completed here.
+    if (EnableLevelCompletedOnClick())
+        if (auto p = Singleton::Get<M::PublisherEventManager>()) p->LevelWinCase();
     if (auto gm = Singleton::Get<Managers::GameManager>()) gm->NextLevelButtonClicked();
 }
 

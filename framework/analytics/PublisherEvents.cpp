@@ -1,0 +1,25 @@
+#include "framework/analytics/PublisherEvents.hpp"
+
+#include "engine/Prefs.hpp"
+#include "engine/PublisherService.hpp"
+
+namespace OrvaneCore::Analytics {
+
+// The studio's own event queue joins these reports once it is part of the game.
+
+void PublisherEvents::LevelStarted(int levelIndex) {
+    Engine::Prefs::SetInt(CurrentLevelKey, levelIndex);
+    if (auto service = Engine::PublisherService::Active()) service->LevelStarted(levelIndex);
+}
+
+void PublisherEvents::LevelCompleted(int levelIndex) {
+    Engine::Prefs::SetInt(CurrentLevelKey, levelIndex);
+    if (auto service = Engine::PublisherService::Active()) service->LevelCompleted(levelIndex);
+}
+
+void PublisherEvents::LevelFailed(int levelIndex) {
+    Engine::Prefs::SetInt(CurrentLevelKey, levelIndex);
+    if (auto service = Engine::PublisherService::Active()) service->LevelFailed(levelIndex);
+}
+
+}  // namespace OrvaneCore::Analytics
