@@ -31,17 +31,19 @@ Result RunOrvane(const std::string& args) {
     return r;
 }
 
-TEST(BinaryTest, HeadlessRunBootsTheGameSceneAndPrintsTheExitLine) {
+TEST(BinaryTest, HeadlessRunBootsThroughLogoAndLoadingIntoTheGameScene) {
     auto data = TestSupport::MakeTempDir("e2e-data");
-    Result r = RunOrvane("--headless --frames 12 --summary - --data-dir " + data.string());
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(R"({"event":"exit","frames":12,"state":")"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"("scene":"GameScene")"), std::string::npos) << r.out;
+    Result early = RunOrvane("--headless --frames 12 --summary - --data-dir " + data.string());
+    EXPECT_EQ(early.status, 0) << early.out;
+    EXPECT_NE(early.out.find(R"({"event":"exit","frames":12,"state":"none","scene":"Logo")"), std::string::npos) << early.out;
+    // Logo 2 s, loading 2 s: the first level waits for its first tap.
+    Result r = RunOrvane("--headless --frames 300 --summary - --data-dir " + data.string());
+    EXPECT_NE(r.out.find(R"({"event":"exit","frames":300,"state":"Init","scene":"GameScene")"), std::string::npos) << r.out;
 }
 
 TEST(BinaryTest, AFirstRunCreatesTheFiveSaveFilesAndASecondLeavesThemByteIdentical) {
     auto data = TestSupport::MakeTempDir("e2e-saves");
-    ASSERT_EQ(RunOrvane("--headless --frames 5 --data-dir " + data.string()).status, 0);
+    ASSERT_EQ(RunOrvane("--headless --scene GameScene --frames 5 --data-dir " + data.string()).status, 0);
     const char* names[] = {"CoreSaveFile.orvane", "UpgradeSaveFile.orvane", "StoreSaveFile.orvane", "ZoneSaveFile.orvane",
                            "RemoteSaveFile.orvane"};
     std::map<std::string, std::string> first;
@@ -54,7 +56,7 @@ TEST(BinaryTest, AFirstRunCreatesTheFiveSaveFilesAndASecondLeavesThemByteIdentic
               "\xEF\xBB\xBF{\"LevelNumber\":0,\"LevelIndex\":0,\"IsRandom\":false,\"HighDistance\":0.0,"
               "\"LevelEndCompleteCount\":0,\"Score\":0.0,\"HandStartLevelIndex\":1,\"HandStartLevelXp\":0.0}");
     EXPECT_EQ(first["ZoneSaveFile.orvane"], "\xEF\xBB\xBF{}");
-    ASSERT_EQ(RunOrvane("--headless --frames 5 --data-dir " + data.string()).status, 0);
+    ASSERT_EQ(RunOrvane("--headless --scene GameScene --frames 5 --data-dir " + data.string()).status, 0);
     for (const char* n : names) {
         std::ifstream in(data / n, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), first[n]) << n;
@@ -82,7 +84,7 @@ std::string WriteScript(const std::string& text) {
 
 TEST(BinaryTest, ScriptsDriveTheGameAndBadLinesAreNamedWithExitTwo) {
     auto data = TestSupport::MakeTempDir("e2e-script-data");
-    Result ok = RunOrvane("--headless --frames 50 --summary - --data-dir " + data.string() + " --script " +
+    Result ok = RunOrvane("--headless --scene GameScene --frames 50 --summary - --data-dir " + data.string() + " --script " +
                           WriteScript("# money, then the app loses focus: the score is saved\nwait 2\ncheat money 100\nfocus off\nquit\n"));
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_NE(ok.out.find(R"("frames":3)"), std::string::npos) << ok.out;  // quit ends the run
@@ -95,6 +97,31 @@ TEST(BinaryTest, ScriptsDriveTheGameAndBadLinesAreNamedWithExitTwo) {
         EXPECT_EQ(r.status, 2) << bad << r.out;
         EXPECT_NE(r.out.find(path + ":2: "), std::string::npos) << bad << r.out;
     }
+}
+
+TEST(BinaryTest, AScriptedCycleReportsEveryLevelEndAndTheSoundSwitchOutlivesARestart) {
+    auto data = TestSupport::MakeTempDir("e2e-cycle");
+    std::string script = WriteScript(
+        "wait 10\n"
+        "tap-ui settingsButton\nwait 5\ntap-ui soundButton\nwait 5\ntap-ui exitButton2\nwait 5\n"  // sound off
+        "tap 270 600\nwait 5\ncheat money 25\ncheat win\nwait 5\n"      // level 1 won with 25 money
+        "tap-ui nextLevelButton\nwait 90\n"                             // fade, load, uncover
+        "tap 270 600\nwait 5\ncheat fail\nwait 5\ntap-ui restartButton\nwait 90\n"
+        "tap 270 600\nwait 5\ncheat win\nwait 5\n");
+    Result r = RunOrvane("--headless --scene GameScene --frames 400 --summary - --data-dir " + data.string() + " --script " + script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":25.0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"failed","level_number":2,"level_index":1,"money":25.0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":2,"level_index":1,"money":25.0})"), std::string::npos) << r.out;
+    std::ifstream prefs(data / "prefs.json");
+    std::string text(std::istreambuf_iterator<char>(prefs), {});
+    EXPECT_NE(text.find("\"OrvanePlayerSound\": 1"), std::string::npos) << text;
+    // A new session keeps the sound off and carries on at the third level.
+    Result again = RunOrvane("--headless --scene GameScene --frames 20 --summary - --data-dir " + data.string() +
+                             " --script " + WriteScript("wait 10\ntap 270 600\nwait 2\ncheat win\n"));
+    EXPECT_NE(again.out.find(R"("result":"won","level_number":3,"level_index":2)"), std::string::npos) << again.out;
+    std::ifstream prefs2(data / "prefs.json");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(prefs2), {}).find("\"OrvanePlayerSound\": 1"), std::string::npos);
 }
 
 // A copy of the shipped content with one file changed.
@@ -123,7 +150,7 @@ TEST(BinaryTest, ValidateListsEveryContentErrorWithFileAndPath) {
 TEST(BinaryTest, AStartUpWithoutAGameManagerEndsWithAClearErrorAndStatusOne) {
     BrokenContent c;
     c.Write("assets/ManagerContainer.json", R"({"type": "ManagerContainer"})");
-    Result r = RunOrvane("--headless --frames 3 --content " + c.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-nogm").string());
+    Result r = RunOrvane("--headless --scene GameScene --frames 3 --content " + c.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-nogm").string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Game Manager is not found"), std::string::npos) << r.out;
 }
