@@ -48,8 +48,7 @@ protected:
     std::string PlayAndWin() {
         lm->LoadLevel(gm->CoreSaveData().LevelIndex);
         std::string played = lm->CurrentLevel()->gameObject().Name();
-        lm->CurrentLevel()->FireLevelWinStartedCase();
-        gm->ExecuteWinCaseSaveActions();
+        lm->CurrentLevel()->FireLevelWinStartedCase();  // the bindings save the win
         runtime->Step(1.0f / 60);
         return played;
     }
@@ -91,21 +90,21 @@ TEST_F(GameFlowTest, AFailReplaysTheSameLevelAndKeepsTheLevelNumber) {
     lm->LoadLevel(gm->CoreSaveData().LevelIndex);
     gm->gameScore->SetValue(42);
     lm->CurrentLevel()->FireLevelFailStartedCase();
-    gm->ExecuteFailCaseSaveActions();
     EXPECT_EQ(gm->CoreSaveData().LevelIndex, 1);
     EXPECT_EQ(gm->CoreSaveData().LevelNumber, 1);
     EXPECT_EQ(gm->CoreSaveData().Score, 42);
 
-    // Restart: after the fade wait, the same level is loaded, once, however often the button is pressed.
+    // Restart: after the fade wait (the fader's cover time, 0.5 s), the same level is loaded, once, however
+    // often the button is pressed.
     int loads = 0;
     auto c = lm->OnAfterLevelLoad.Add([&] { ++loads; });
     gm->RestartLevelClicked();
     gm->RestartLevelClicked();
     gm->NextLevelButtonClicked();
     EXPECT_TRUE(gm->TransitionPending());
-    Step(30);
-    EXPECT_EQ(loads, 0);  // still waiting for the fade
-    Step(40);
+    Step(20);
+    EXPECT_EQ(loads, 0);  // still covering
+    Step(20);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(lm->CurrentLevel()->gameObject().Name(), "Level2");
     EXPECT_FALSE(gm->TransitionPending());
@@ -147,8 +146,9 @@ protected:
                                                    R"(], "randomLevelList": [)" + list("P", pool) + R"(], "tutorialLevelCount": )" +
                                                    std::to_string(tutorials) + R"(, "previousLevelCount": )" + std::to_string(previous) + "}]}");
         content.Write("assets/Score.json", R"({"type": "FloatVariable"})");
-        content.Write("assets/Container.json",
-                      R"({"type": "ManagerContainer", "initializeInitialManagers": [{"template": "Game"}, {"template": "Levels"}]})");
+        content.Write("assets/Bindings.json", R"({"type": "GameManagerEventBindings"})");
+        content.Write("assets/Container.json", R"({"type": "ManagerContainer", "initializeInitialManagers": [{"template": "Game"},
+            {"template": "Levels"}], "managerEventBindings": [{"asset": "Bindings"}]})");
         content.Write("scenes/GameScene.json",
                       R"({"objects": [{"name": "Boot", "components": [{"type": "ManagerConstructor", "managerContainer": {"asset": "Container"}}]}]})");
     }
