@@ -15,6 +15,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ScoreManager.hpp"
 #include "engine/Application.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/Content.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/PublisherService.hpp"
@@ -101,6 +102,7 @@ int RunHeadless(const Options& options) {
     Summary summary(options.summary);
     ApplyCommonOptions(options);
     Engine::Random::InitState(options.seed.value_or(1));
+    Engine::Audio::Start(true);  // headless: the null device, which still records what played
     Engine::Runtime runtime;
     const auto& scenes = Engine::Content::BuildOrder();
     if (options.scene.empty() && scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
@@ -119,6 +121,7 @@ int RunHeadless(const Options& options) {
     }
     runtime.SendApplicationQuit();
     Engine::Prefs::Save();
+    Engine::Audio::Shutdown();
     nlohmann::ordered_json exitLine;
     exitLine["event"] = "exit";
     exitLine["frames"] = frame;

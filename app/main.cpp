@@ -9,11 +9,13 @@
 #include "engine/Fields.hpp"
 #include "engine/Hooks.hpp"
 #include "engine/Log.hpp"
+#include "engine/audio/ClipLibrary.hpp"
 
 namespace {
 
 int Validate() {
     auto errors = Engine::Content::ValidateAll();
+    for (auto& e : Engine::Audio::ValidateClips()) errors.push_back(e);
     for (const auto& e : errors) std::cerr << e << "\n";
     if (errors.empty()) {
         std::cout << "content OK: " << Engine::Content::Root().string() << "\n";
