@@ -159,19 +159,31 @@ bool RoundBoxPenetration(const Shape& a, const Shape& b, Vector3& normal, float&
         depth = std::max(0.0f, a.radius - dist);
         return true;
     }
-    // The core reaches the box: leave through the nearest face.
-    int axis = 0;
-    float best = kInf;
-    for (int i = 0; i < 3; ++i) {
-        float room = e[i] - std::fabs(p[i]);
-        if (room < best) {
-            best = room;
-            axis = i;
+    // The core reaches into the box. Projected on any axis, a gap of `radius` between core and box keeps
+    // the capsule clear, so the axis of least overlap among the box's faces and the crossings of the core
+    // with them gives a move that separates (for a sphere: through the nearest face).
+    Vector3 d = a.center - b.center;
+    Vector3 w = a.kind == Shape::Kind::Capsule ? a.axis * a.halfLength : Vector3(0.0f);
+    float bestOverlap = kInf;
+    Vector3 bestAxis = b.axes[1];
+    auto test = [&](Vector3 L) {
+        float len2 = glm::dot(L, L);
+        if (len2 < 1e-8f) return;
+        L /= std::sqrt(len2);
+        float rb = 0.0f;
+        for (int i = 0; i < 3; ++i) rb += e[i] * std::fabs(glm::dot(b.axes[i], L));
+        float dist = glm::dot(d, L);
+        float overlap = std::fabs(glm::dot(w, L)) + rb + a.radius - std::fabs(dist);
+        if (overlap < bestOverlap) {
+            bestOverlap = overlap;
+            bestAxis = dist < 0.0f ? -L : L;
         }
-    }
-    float sign = p[axis] < 0.0f ? -1.0f : 1.0f;
-    normal = b.axes[axis] * sign;
-    depth = a.radius + std::max(0.0f, best);
+    };
+    for (int i = 0; i < 3; ++i) test(b.axes[i]);
+    if (glm::dot(w, w) > kTiny)
+        for (int i = 0; i < 3; ++i) test(glm::cross(w, b.axes[i]));
+    normal = bestAxis;
+    depth = std::max(0.0f, bestOverlap);
     return true;
 }
 

@@ -18,7 +18,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-class BodyTest : public ::testing::Test, public PhysicsScene {
+class PhysicsBodyTest : public ::testing::Test, public PhysicsScene {
 protected:
     // A free body without gravity at `pos`, with a small box collider.
     Rigidbody& FreeBody(const Vector3& pos = Vector3(0.0f), float mass = 1.0f) {
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(BodyTest, FreeFallFollowsTheFixedStep) {
+TEST_F(PhysicsBodyTest, FreeFallFollowsTheFixedStep) {
     GameObject& o = Object("Crate", Vector3(0, 10, 0));
     Rigidbody& b = o.AddComponent<Rigidbody>();
     Box(o, Vector3(1.0f));
@@ -54,7 +54,7 @@ struct RestCase {
     float restY;
 };
 
-TEST_F(BodyTest, DynamicBodiesFallAndRestOnStaticGround) {
+TEST_F(PhysicsBodyTest, DynamicBodiesFallAndRestOnStaticGround) {
     const RestCase cases[] = {
         {"box", 0, 0.5f},
         {"sphere", 1, 0.5f},
@@ -86,7 +86,7 @@ TEST_F(BodyTest, DynamicBodiesFallAndRestOnStaticGround) {
     }
 }
 
-TEST_F(BodyTest, BodiesRestOnKinematicSolidsButFallThroughTriggersAndOtherDynamicBodies) {
+TEST_F(PhysicsBodyTest, BodiesRestOnKinematicSolidsButFallThroughTriggersAndOtherDynamicBodies) {
     GameObject& platform = Object("Platform", Vector3(0, -0.5f, 0));
     Body(platform, BodyKind::Kinematic);
     Box(platform, Vector3(4, 1, 4));
@@ -110,7 +110,7 @@ struct ForceCase {
     float expectedVz;   // after one step, mass 2, input 10 along Z
 };
 
-TEST_F(BodyTest, ForceModesChangeVelocityAsTheirNamesSay) {
+TEST_F(PhysicsBodyTest, ForceModesChangeVelocityAsTheirNamesSay) {
     const ForceCase cases[] = {
         {"Force", ForceMode::Force, 10.0f / 2.0f * kDt},
         {"Acceleration", ForceMode::Acceleration, 10.0f * kDt},
@@ -134,7 +134,7 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsTheirNamesSay) {
     }
 }
 
-TEST_F(BodyTest, ImpulseOnAPieceTurnedDynamicInTheSameFrameIsKept) {
+TEST_F(PhysicsBodyTest, ImpulseOnAPieceTurnedDynamicInTheSameFrameIsKept) {
     GameObject& o = Object("Piece", Vector3(0.0f));
     Rigidbody& b = Body(o, BodyKind::Kinematic);
     Box(o, Vector3(1.0f), true);
@@ -155,7 +155,7 @@ struct ExplosionCase {
     Vector3 expectedV;   // impulse of 10 on mass 1
 };
 
-TEST_F(BodyTest, ExplosionPushesAwayWithLinearFalloff) {
+TEST_F(PhysicsBodyTest, ExplosionPushesAwayWithLinearFalloff) {
     const float s10 = std::sqrt(10.0f);
     const ExplosionCase cases[] = {
         {"at 3 of radius 5", {0, 0, 3}, 5.0f, 0.0f, {0, 0, 10 * 0.4f}},
@@ -178,7 +178,7 @@ TEST_F(BodyTest, ExplosionPushesAwayWithLinearFalloff) {
     }
 }
 
-TEST_F(BodyTest, TorqueTurnsTheBodyAboutItsAxis) {
+TEST_F(PhysicsBodyTest, TorqueTurnsTheBodyAboutItsAxis) {
     Rigidbody& b = FreeBody(Vector3(0.0f), 2.0f);
     b.AddTorque(Vector3(0, 4, 0), ForceMode::Impulse);
     Step();
@@ -191,7 +191,7 @@ TEST_F(BodyTest, TorqueTurnsTheBodyAboutItsAxis) {
     EXPECT_NEAR(glm::length(b.AngularVelocity()), b.MaxAngularVelocity(), 1e-4f);
 }
 
-TEST_F(BodyTest, ConstraintsHoldAgainstForcesGravityAndPushOut) {
+TEST_F(PhysicsBodyTest, ConstraintsHoldAgainstForcesGravityAndPushOut) {
     Ground();
     GameObject& o = Object("Piece", Vector3(0, 3, 0));
     Rigidbody& b = o.AddComponent<Rigidbody>();
@@ -217,7 +217,7 @@ TEST_F(BodyTest, ConstraintsHoldAgainstForcesGravityAndPushOut) {
     EXPECT_FLOAT_EQ(stuck.transform().Position().y, 0.0f);
 }
 
-TEST_F(BodyTest, DragSlowsAndZeroDragKeepsSpeed) {
+TEST_F(PhysicsBodyTest, DragSlowsAndZeroDragKeepsSpeed) {
     Rigidbody& b = FreeBody();
     b.drag = 1.0f;
     b.SetVelocity(Vector3(0, 0, 10));
@@ -228,7 +228,7 @@ TEST_F(BodyTest, DragSlowsAndZeroDragKeepsSpeed) {
     EXPECT_NEAR(b.Velocity().z, 10.0f / (1.0f + kDt), 1e-4f);
 }
 
-TEST_F(BodyTest, KinematicBodiesIgnoreGravityAndForcesAndFollowMovePosition) {
+TEST_F(PhysicsBodyTest, KinematicBodiesIgnoreGravityAndForcesAndFollowMovePosition) {
     GameObject& o = Object("Hand", Vector3(0, 2, 0));
     Rigidbody& b = o.AddComponent<Rigidbody>();
     b.isKinematic = true;
@@ -247,7 +247,7 @@ TEST_F(BodyTest, KinematicBodiesIgnoreGravityAndForcesAndFollowMovePosition) {
     EXPECT_EQ(b.Velocity(), Vector3(0.0f));
 }
 
-TEST_F(BodyTest, SleepingBodyWaitsUntilWoken) {
+TEST_F(PhysicsBodyTest, SleepingBodyWaitsUntilWoken) {
     GameObject& o = Object("Piece", Vector3(0, 5, 0));
     Rigidbody& b = o.AddComponent<Rigidbody>();
     Box(o, Vector3(1.0f));
@@ -261,7 +261,7 @@ TEST_F(BodyTest, SleepingBodyWaitsUntilWoken) {
     EXPECT_LT(o.transform().Position().y, 5.0f);
 }
 
-TEST_F(BodyTest, NonFiniteInputIsRefusedAndNeverReachesTheBody) {
+TEST_F(PhysicsBodyTest, NonFiniteInputIsRefusedAndNeverReachesTheBody) {
     LogCapture log;
     Rigidbody& b = FreeBody();
     b.SetVelocity(Vector3(0, 0, 1));
@@ -287,7 +287,7 @@ TEST_F(BodyTest, NonFiniteInputIsRefusedAndNeverReachesTheBody) {
     EXPECT_TRUE(log.Contains("non-finite"));
 }
 
-TEST_F(BodyTest, SenselessMassAndDragAreReplacedWithAWarning) {
+TEST_F(PhysicsBodyTest, SenselessMassAndDragAreReplacedWithAWarning) {
     LogCapture log;
     Rigidbody& b = FreeBody();
     b.mass = 0.0f;
@@ -302,7 +302,7 @@ TEST_F(BodyTest, SenselessMassAndDragAreReplacedWithAWarning) {
     EXPECT_EQ(log.Warnings().size(), 2u) << "one warning per kind of problem, not one per step";
 }
 
-TEST_F(BodyTest, ZeroAndNegativeSizesAndScalesNeverProduceNaN) {
+TEST_F(PhysicsBodyTest, ZeroAndNegativeSizesAndScalesNeverProduceNaN) {
     LogCapture log;
     // Ground scaled flat to nothing, a mirrored crate with a negative size, a zero-radius sphere.
     GameObject& flat = Object("Flat", Vector3(0, -0.5f, 0));
@@ -327,7 +327,7 @@ TEST_F(BodyTest, ZeroAndNegativeSizesAndScalesNeverProduceNaN) {
     EXPECT_TRUE(log.Contains("negative size"));
 }
 
-TEST_F(BodyTest, ColliderWithANaNPlaceIsLeftOutWithOneWarning) {
+TEST_F(PhysicsBodyTest, ColliderWithANaNPlaceIsLeftOutWithOneWarning) {
     LogCapture log;
     Ground();
     GameObject& bad = Object("Bad", Vector3(0.7f, 1, 0));

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class TriggerTest : public ::testing::Test, public PhysicsScene {
+class PhysicsTriggerTest : public ::testing::Test, public PhysicsScene {
 protected:
     // A trigger volume "T" at the origin (no body), listened to.
     GameObject& MakeTrigger(const std::string& name = "T", const Vector3& pos = Vector3(0.0f)) {
@@ -33,7 +33,7 @@ struct PartnerCase {
     bool heard;
 };
 
-TEST_F(TriggerTest, PairsNeedOneTriggerAndOneBody) {
+TEST_F(PhysicsTriggerTest, PairsNeedOneTriggerAndOneBody) {
     const PartnerCase cases[] = {
         {"solid with kinematic body", false, BodyKind::Kinematic, true},
         {"solid with dynamic body", false, BodyKind::Dynamic, true},
@@ -66,7 +66,7 @@ TEST_F(TriggerTest, PairsNeedOneTriggerAndOneBody) {
     }
 }
 
-TEST_F(TriggerTest, ColliderOnAChildOfTheBodyIsHeardOnBothObjects) {
+TEST_F(PhysicsTriggerTest, ColliderOnAChildOfTheBodyIsHeardOnBothObjects) {
     MakeTrigger();
     GameObject& hand = Object("Hand", Vector3(0, 0, -10));
     Body(hand, BodyKind::Kinematic);
@@ -92,7 +92,7 @@ TEST_F(TriggerTest, ColliderOnAChildOfTheBodyIsHeardOnBothObjects) {
     EXPECT_EQ(Sorted(TakeJournal()), (Lines{"Finger exit T", "Hand exit T", "T exit Finger"}));
 }
 
-TEST_F(TriggerTest, TwoCollidersOfOneBodyEnterTwice) {
+TEST_F(PhysicsTriggerTest, TwoCollidersOfOneBodyEnterTwice) {
     MakeTrigger();
     GameObject& hand = Object("Hand", Vector3(0, 0, -10));
     Body(hand, BodyKind::Kinematic);
@@ -108,7 +108,7 @@ TEST_F(TriggerTest, TwoCollidersOfOneBodyEnterTwice) {
     EXPECT_EQ(Sorted(TakeJournal()), (Lines{"Hand exit T", "Hand exit T", "T exit Hand", "T exit Hand"}));
 }
 
-TEST_F(TriggerTest, CollidersOfOneBodyNeverPairWithEachOther) {
+TEST_F(PhysicsTriggerTest, CollidersOfOneBodyNeverPairWithEachOther) {
     GameObject& runner = Object("Runner", Vector3(0.0f));
     Body(runner, BodyKind::Kinematic);
     Box(runner, Vector3(1.0f), true);
@@ -120,7 +120,7 @@ TEST_F(TriggerTest, CollidersOfOneBodyNeverPairWithEachOther) {
     EXPECT_TRUE(Journal().empty());
 }
 
-TEST_F(TriggerTest, OnlyActiveEnabledComponentsHear) {
+TEST_F(PhysicsTriggerTest, OnlyActiveEnabledComponentsHear) {
     GameObject& t = MakeTrigger();
     auto& off = Record(t);
     off.SetEnabled(false);
@@ -132,7 +132,7 @@ TEST_F(TriggerTest, OnlyActiveEnabledComponentsHear) {
     EXPECT_EQ(TakeJournal(), (Lines{"T enter P"}));
 }
 
-TEST_F(TriggerTest, ExceptionInOneCallbackIsLoggedAndTheOtherSideStillHears) {
+TEST_F(PhysicsTriggerTest, ExceptionInOneCallbackIsLoggedAndTheOtherSideStillHears) {
     LogCapture log;
     GameObject& t = MakeTrigger();
     auto& thrower = Record(t);
@@ -146,7 +146,7 @@ TEST_F(TriggerTest, ExceptionInOneCallbackIsLoggedAndTheOtherSideStillHears) {
     EXPECT_TRUE(log.Contains("door jammed"));
 }
 
-TEST_F(TriggerTest, CallbackDestroyingThePartnerStopsItsOtherPairsAndItsExit) {
+TEST_F(PhysicsTriggerTest, CallbackDestroyingThePartnerStopsItsOtherPairsAndItsExit) {
     GameObject& t1 = MakeTrigger("T1");
     GameObject& t2 = MakeTrigger("T2");
     GameObject& hand = Object("Hand", Vector3(0.0f));
@@ -162,7 +162,7 @@ TEST_F(TriggerTest, CallbackDestroyingThePartnerStopsItsOtherPairsAndItsExit) {
     (void)t2;
 }
 
-TEST_F(TriggerTest, CallbackDestroyingItsOwnObjectStopsThePartnerHearingIt) {
+TEST_F(PhysicsTriggerTest, CallbackDestroyingItsOwnObjectStopsThePartnerHearingIt) {
     GameObject& t = MakeTrigger();
     t.GetComponent<TriggerRecorder>()->onEnter = [&t](Collider&) { Scene::Destroy(&t); };
     GameObject& p = Object("P", Vector3(0.0f));
@@ -173,7 +173,7 @@ TEST_F(TriggerTest, CallbackDestroyingItsOwnObjectStopsThePartnerHearingIt) {
     EXPECT_EQ(TakeJournal(), (Lines{"T enter P"}));
 }
 
-TEST_F(TriggerTest, CallbackDisablingThePartnerGivesOneExitAndReEnablingEntersAgain) {
+TEST_F(PhysicsTriggerTest, CallbackDisablingThePartnerGivesOneExitAndReEnablingEntersAgain) {
     MakeTrigger("T1");
     MakeTrigger("T2");
     GameObject& hand = Object("Hand", Vector3(0.0f));
@@ -197,7 +197,7 @@ TEST_F(TriggerTest, CallbackDisablingThePartnerGivesOneExitAndReEnablingEntersAg
     EXPECT_EQ(Sorted(TakeJournal()), (Lines{"Hand enter T1", "Hand enter T2", "T1 enter Hand", "T2 enter Hand"}));
 }
 
-TEST_F(TriggerTest, DisableAndReEnableBetweenStepsIsAnExitThenAnEnter) {
+TEST_F(PhysicsTriggerTest, DisableAndReEnableBetweenStepsIsAnExitThenAnEnter) {
     MakeTrigger();
     GameObject& p = Object("P", Vector3(0.0f));
     Body(p, BodyKind::Kinematic);
@@ -210,7 +210,7 @@ TEST_F(TriggerTest, DisableAndReEnableBetweenStepsIsAnExitThenAnEnter) {
     EXPECT_EQ(TakeJournal(), (Lines{"T exit P", "T enter P"}));
 }
 
-TEST_F(TriggerTest, DeactivatedObjectLeavesAndOnlyTheOtherSideHears) {
+TEST_F(PhysicsTriggerTest, DeactivatedObjectLeavesAndOnlyTheOtherSideHears) {
     MakeTrigger();
     GameObject& p = Object("P", Vector3(0.0f));
     Body(p, BodyKind::Kinematic);
@@ -226,7 +226,7 @@ TEST_F(TriggerTest, DeactivatedObjectLeavesAndOnlyTheOtherSideHears) {
     EXPECT_EQ(Sorted(TakeJournal()), (Lines{"P enter T", "T enter P"}));
 }
 
-TEST_F(TriggerTest, ColliderDestroyedBetweenStepsGivesNoCallback) {
+TEST_F(PhysicsTriggerTest, ColliderDestroyedBetweenStepsGivesNoCallback) {
     GameObject& t = MakeTrigger();
     GameObject& p = Object("P", Vector3(0.0f));
     Body(p, BodyKind::Kinematic);
@@ -246,7 +246,7 @@ TEST_F(TriggerTest, ColliderDestroyedBetweenStepsGivesNoCallback) {
     (void)t;
 }
 
-TEST_F(TriggerTest, CallbackAddingCollidersIsSafeAndTheNewOnesEnterNextStep) {
+TEST_F(PhysicsTriggerTest, CallbackAddingCollidersIsSafeAndTheNewOnesEnterNextStep) {
     GameObject& t = MakeTrigger();
     int spawned = 0;
     t.GetComponent<TriggerRecorder>()->onEnter = [&](Collider&) {
@@ -266,7 +266,7 @@ TEST_F(TriggerTest, CallbackAddingCollidersIsSafeAndTheNewOnesEnterNextStep) {
     EXPECT_EQ(TakeJournal().size(), 50u);
 }
 
-TEST_F(TriggerTest, TurningATriggerSolidEndsItsPairs) {
+TEST_F(PhysicsTriggerTest, TurningATriggerSolidEndsItsPairs) {
     GameObject& t = MakeTrigger();
     GameObject& p = Object("P", Vector3(0.0f));
     Body(p, BodyKind::Kinematic);
@@ -278,7 +278,7 @@ TEST_F(TriggerTest, TurningATriggerSolidEndsItsPairs) {
     EXPECT_EQ(TakeJournal(), (Lines{"T exit P"}));
 }
 
-TEST_F(TriggerTest, IgnoredLayerPairsDoNotTrigger) {
+TEST_F(PhysicsTriggerTest, IgnoredLayerPairsDoNotTrigger) {
     GameObject& t = MakeTrigger();
     t.SetLayer(8);
     GameObject& p = Object("P", Vector3(0.0f));
@@ -294,7 +294,7 @@ TEST_F(TriggerTest, IgnoredLayerPairsDoNotTrigger) {
     EXPECT_EQ(TakeJournal(), (Lines{"T enter P"}));
 }
 
-TEST_F(TriggerTest, TouchingCountsAsOverlapping) {
+TEST_F(PhysicsTriggerTest, TouchingCountsAsOverlapping) {
     MakeTrigger();   // box from -1 to 1
     GameObject& p = Object("P", Vector3(0, 0, 1.5f));
     Body(p, BodyKind::Kinematic);
