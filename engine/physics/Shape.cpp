@@ -99,7 +99,10 @@ SegmentBoxResult SegmentBox(const Vector3& a, const Vector3& b, const Vector3& e
             if (t > 0.0f && t < 1.0f) ts[n++] = t;
         }
     }
-    std::sort(ts, ts + n);
+    // At most eight values: an insertion sort (GCC 12 reports a false array-bounds error inside std::sort
+    // on a small fixed array at -O2).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
     auto f = [&](float t) {
         Vector3 p = a + d * t;
         Vector3 q = glm::clamp(p, -e, e);
