@@ -24,4 +24,14 @@ Shape BoxCollider::ComputeShape(const Matrix4& localToWorld, const Quaternion& r
     return Shape::Box(c, rotation, glm::abs(size) * glm::abs(scale) * 0.5f);
 }
 
+void BoxCollider::GetShapeInputs(ShapeInputs& out) const {
+    out[0] = center.x;
+    out[1] = center.y;
+    out[2] = center.z;
+    out[3] = size.x;
+    out[4] = size.y;
+    out[5] = size.z;
+    out[6] = out[7] = 0.0f;
+}
+
 }  // namespace Engine

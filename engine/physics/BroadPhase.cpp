@@ -38,7 +38,7 @@ void BroadPhase::Remove(Handle h) {
     _nodes[h].live = false;
     --_count;
     _freeAfterSort.push_back(h);
-    _dirty = true;
+    _structureDirty = true;
 }
 
 void BroadPhase::SetBounds(Handle h, const Bounds& bounds) {
@@ -49,7 +49,7 @@ void BroadPhase::SetBounds(Handle h, const Bounds& bounds) {
         n.finite = finite;
         MarkChanged(h);
     }
-    _dirty = true;
+    if (n.listed != Group::Off) _boundsDirty[static_cast<int>(n.listed)] = true;
 }
 
 void BroadPhase::SetGroup(Handle h, Group group) {
@@ -61,7 +61,7 @@ void BroadPhase::SetGroup(Handle h, Group group) {
 
 void BroadPhase::MarkChanged(Handle h) {
     _pending.push_back(h);
-    _dirty = true;
+    _structureDirty = true;
 }
 
 void BroadPhase::SortList(std::vector<Key>& list) {
@@ -89,29 +89,31 @@ void BroadPhase::SortList(std::vector<Key>& list) {
 }
 
 void BroadPhase::Sort() {
-    if (!_dirty) return;
-    _dirty = false;
+    if (!_structureDirty && !_boundsDirty[0] && !_boundsDirty[1]) return;
     _lastMoves = 0;
     _lastFull = false;
-    for (int g = 0; g < 2; ++g) {
-        auto& list = _lists[g];
-        std::erase_if(list, [&](const Key& k) {
-            const Node& n = _nodes[k.h];
-            if (n.live && Effective(n) == static_cast<Group>(g)) return false;
-            if (n.listed == static_cast<Group>(g)) _nodes[k.h].listed = Group::Off;
-            return true;
-        });
+    bool resort[2] = {_structureDirty || _boundsDirty[0], _structureDirty || _boundsDirty[1]};
+    if (_structureDirty) {
+        for (int g = 0; g < 2; ++g) {
+            std::erase_if(_lists[g], [&](const Key& k) {
+                Node& n = _nodes[k.h];
+                if (n.live && Effective(n) == static_cast<Group>(g)) return false;
+                if (n.listed == static_cast<Group>(g)) n.listed = Group::Off;
+                return true;
+            });
+        }
+        for (Handle h : _pending) {
+            Node& n = _nodes[h];
+            Group want = n.live ? Effective(n) : Group::Off;
+            if (!n.live || n.listed == want || want == Group::Off) continue;
+            n.listed = want;
+            _lists[static_cast<int>(want)].push_back({0.0f, h});
+        }
+        _pending.clear();
     }
-    for (Handle h : _pending) {
-        Node& n = _nodes[h];
-        Group want = n.live ? Effective(n) : Group::Off;
-        if (!n.live || n.listed == want || want == Group::Off) continue;
-        n.listed = want;
-        _lists[static_cast<int>(want)].push_back({0.0f, h});
-    }
-    _pending.clear();
-    _maxFixedLength = 0.0f;
     for (int g = 0; g < 2; ++g) {
+        if (!resort[g]) continue;
+        if (g == 0) _maxFixedLength = 0.0f;
         for (Key& k : _lists[g]) {
             const Bounds& b = _nodes[k.h].bounds;
             k.minZ = b.min.z;
@@ -119,6 +121,7 @@ void BroadPhase::Sort() {
         }
         SortList(_lists[g]);
     }
+    _structureDirty = _boundsDirty[0] = _boundsDirty[1] = false;
     for (Handle h : _freeAfterSort) _free.push_back(h);
     _freeAfterSort.clear();
 }

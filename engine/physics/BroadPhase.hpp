@@ -68,7 +68,8 @@ private:
     size_t _count = 0;
     size_t _lastMoves = 0;
     bool _lastFull = false;
-    bool _dirty = false;
+    bool _structureDirty = false;       // boxes added, removed, or changed list
+    bool _boundsDirty[2] = {false, false};   // a listed box moved: that list needs new keys and a re-sort
 };
 
 template <class F>

@@ -45,4 +45,14 @@ Shape CapsuleCollider::ComputeShape(const Matrix4& localToWorld, const Quaternio
     return Shape::Capsule(c, rotation * localAxis, std::max(0.0f, halfHeight - r), r);
 }
 
+void CapsuleCollider::GetShapeInputs(ShapeInputs& out) const {
+    out[0] = center.x;
+    out[1] = center.y;
+    out[2] = center.z;
+    out[3] = radius;
+    out[4] = height;
+    out[5] = static_cast<float>(static_cast<int32_t>(direction));
+    out[6] = out[7] = 0.0f;
+}
+
 }  // namespace Engine

@@ -18,12 +18,17 @@ void Collider::Fields(FieldVisitor& v) {
 
 int Collider::Layer() const { return gameObject().Layer(); }
 
+uint64_t Collider::ChainKey(const Transform& self) {
+    uint64_t key = 0x9E3779B97F4A7C15ull;
+    for (const Transform* t = self.Parent(); t; t = t->Parent())
+        key = (key ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 0x100000001B3ull;
+    return key;
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
     // The answer depends only on the chain of ancestors and on which bodies exist: a walk up the parent
     // pointers is cheap, the component search it saves is not.
-    uint64_t key = 0x9E3779B97F4A7C15ull;
-    for (const Transform* t = transform().Parent(); t; t = t->Parent())
-        key = (key ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 0x100000001B3ull;
+    uint64_t key = ChainKey(transform());
     uint64_t version = Rigidbody::Version();
     if (key == _chainKey && version == _bodyVersion && !_body.IsDead()) return _body.Get();
     _body.Reset(gameObject().GetComponentInParent<Rigidbody>());

@@ -34,12 +34,17 @@ public:
     // Registered with a physics world (enabled, active, and a runtime was running).
     bool InWorld() const { return _world != nullptr; }
 
+    using ShapeInputs = float[8];
+
     void OnEnable() final;
     void OnDisable() final;
 
 protected:
     // Shape from the object's world position, rotation and lossy scale.
     virtual Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const = 0;
+    // Everything besides the transform that the shape is made from. The world compares it (and the
+    // transform's matrix) with the last step's to skip shapes that did not change: most of a road never moves.
+    virtual void GetShapeInputs(ShapeInputs& out) const = 0;
     // Logs a problem found at run time once per collider and kind, naming the object.
     enum WarningFlag : uint8_t { NonFiniteShape = 1, NegativeSize = 2, BadLayer = 4, BadDirection = 8 };
     void WarnOnce(WarningFlag flag, const char* what) const;
@@ -47,6 +52,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Identifies the chain of parents above `t` (their addresses, in order).
+    static uint64_t ChainKey(const Transform& t);
 
     PhysicsWorld* _world = nullptr;
     uint32_t _proxy = 0;     // handle in the world

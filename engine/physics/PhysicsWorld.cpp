@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -27,12 +28,19 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // A collider as the world saw it at its last refresh.
 struct Proxy {
     Collider* collider = nullptr;   // set while registered; a registered collider is never freed
+    Transform* transform = nullptr; // the collider's own, fixed for its life
     uint64_t id = 0;
+    uint64_t chainKey = 0;          // parents and body version `body` was found with
+    uint64_t bodyVersion = 0;
     Shape shape;
-    Rigidbody* body = nullptr;      // valid during the step that refreshed it
+    // Any body's death changes the version, so while chain and version match this body is alive.
+    Rigidbody* body = nullptr;
     int layer = 0;
     bool trigger = false;
     bool valid = false;             // finite shape
+    bool cached = false;            // matrix and inputs below made `shape`
+    Matrix4 matrix{0.0f};
+    Collider::ShapeInputs inputs{};
 };
 
 // A trigger pair that overlapped at the last step. Ids order the pair; Refs survive their colliders.
@@ -107,20 +115,35 @@ struct PhysicsWorld::Impl {
     void Refresh(BroadPhase::Handle h) {
         Proxy& p = proxies[h];
         Collider& c = *p.collider;
-        p.body = c.AttachedRigidbody();
+        const Transform& t = *p.transform;
+        uint64_t key = Collider::ChainKey(t);
+        if (key != p.chainKey || Rigidbody::Version() != p.bodyVersion) {
+            p.body = c.AttachedRigidbody();
+            p.chainKey = key;
+            p.bodyVersion = Rigidbody::Version();
+        }
         p.layer = LayerOf(c);
         p.trigger = c.isTrigger;
-        p.shape = c.WorldShape();
-        p.valid = p.shape.IsFinite();
-        if (p.valid) {
-            c.ClearWarning(Collider::NonFiniteShape);
-            broad.SetBounds(h, p.shape.WorldBounds());
-            broad.SetGroup(h, p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed);
-        } else {
-            c.WarnOnce(Collider::NonFiniteShape,
-                       "non-finite position, rotation, scale or size: left out of physics until it is finite");
-            broad.SetGroup(h, BroadPhase::Group::Off);
+        const Matrix4& m = t.LocalToWorldMatrix();
+        Collider::ShapeInputs inputs;
+        c.GetShapeInputs(inputs);
+        bool same = p.cached && std::memcmp(&m, &p.matrix, sizeof m) == 0 &&
+                    std::memcmp(inputs, p.inputs, sizeof inputs) == 0;
+        if (!same) {
+            p.shape = c.ComputeShape(m, t.Rotation(), t.LossyScale());
+            p.matrix = m;
+            std::memcpy(p.inputs, inputs, sizeof inputs);
+            p.cached = true;
+            p.valid = p.shape.IsFinite();
+            if (p.valid) {
+                c.ClearWarning(Collider::NonFiniteShape);
+                broad.SetBounds(h, p.shape.WorldBounds());
+            } else {
+                c.WarnOnce(Collider::NonFiniteShape,
+                           "non-finite position, rotation, scale or size: left out of physics until it is finite");
+            }
         }
+        broad.SetGroup(h, !p.valid ? BroadPhase::Group::Off : p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed);
     }
 
     void RefreshAll() {
@@ -234,6 +257,7 @@ struct PhysicsWorld::Impl {
             Proxy& p = proxies[h];
             if (!p.collider || !p.body || !p.body->_pushed || !p.valid) continue;
             p.shape = p.shape.Translated(p.body->_push);
+            p.cached = false;   // the transform moved under it
             broad.SetBounds(h, p.shape.WorldBounds());
         }
         for (Rigidbody* b : pushed) {
@@ -534,6 +558,7 @@ void PhysicsWorld::Register(Collider& c) {
     Proxy& p = w.proxies[h];
     p = Proxy{};
     p.collider = &c;
+    p.transform = &c.transform();
     p.id = w.nextId++;
     c._world = this;
     c._proxy = h;

@@ -61,19 +61,15 @@ namespace Engine {
 ORVANE_REGISTER_COMPONENT(Rigidbody)
 
 namespace {
-uint64_t g_version = 1;
-
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-Rigidbody::Rigidbody() { ++g_version; }
+Rigidbody::Rigidbody() { ++s_version; }
 
 Rigidbody::~Rigidbody() {
-    ++g_version;
+    ++s_version;
     if (_world) _world->Unregister(*this);
 }
-
-uint64_t Rigidbody::Version() { return g_version; }
 
 void Rigidbody::Fields(FieldVisitor& v) {
     v.Field("mass", &Rigidbody::mass);
@@ -100,16 +96,18 @@ void Rigidbody::OnValidate(LoadContext& ctx) {
 }
 
 void Rigidbody::OnEnable() {
-    ++g_version;
+    ++s_version;
     Runtime* rt = Runtime::Current();
     if (!rt || &rt->GetScene() != &gameObject().scene()) return;
     rt->Service<PhysicsWorld>().Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    ++g_version;
+    ++s_version;
     if (_world) _world->Unregister(*this);
 }
+
+void Rigidbody::OnDestroy() { ++s_version; }
 
 void Rigidbody::WarnOnce(uint8_t flag, const char* what) const {
     if (_warned & flag) return;

@@ -92,13 +92,16 @@ public:
     void WakeUp() { _sleeping = false; }
     bool IsSleeping() const { return _sleeping; }
 
-    // Changes whenever a body is created anywhere, so colliders know their cached body may be stale.
-    static uint64_t Version();
+    // Changes whenever a body is created, enabled, disabled or destroyed anywhere, so colliders know when
+    // the body they found may have changed.
+    static uint64_t Version() { return s_version; }
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    static inline uint64_t s_version = 1;
     friend class PhysicsWorld;
     enum WarningFlag : uint8_t { BadMass = 1, BadDrag = 2 };
     float EffectiveMass() const;

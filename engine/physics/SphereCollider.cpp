@@ -28,4 +28,12 @@ Shape SphereCollider::ComputeShape(const Matrix4& localToWorld, const Quaternion
     return Shape::Sphere(c, std::fabs(radius) * std::max({s.x, s.y, s.z}));
 }
 
+void SphereCollider::GetShapeInputs(ShapeInputs& out) const {
+    out[0] = center.x;
+    out[1] = center.y;
+    out[2] = center.z;
+    out[3] = radius;
+    out[4] = out[5] = out[6] = out[7] = 0.0f;
+}
+
 }  // namespace Engine

@@ -18,6 +18,7 @@ public:
 
 protected:
     Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const override;
+    void GetShapeInputs(ShapeInputs& out) const override;
 };
 
 }  // namespace Engine
