@@ -2,6 +2,7 @@
 // destroys, disables or adds colliders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -301,6 +302,42 @@ TEST_F(PhysicsTriggerTest, TouchingCountsAsOverlapping) {
     Sphere(p, 0.5f);   // reaches exactly z = 1
     Step();
     EXPECT_EQ(TakeJournal(), (Lines{"T enter P"}));
+}
+
+// The world skips shapes and bodies that did not change; every kind of change must still be seen.
+TEST_F(PhysicsTriggerTest, ChangesToStillCollidersAndToBodiesAreSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone, GameObject& zoneParent, GameObject& piece, GameObject& carrier)> change;
+    };
+    const Case cases[] = {
+        {"the zone grows", [](GameObject& z, GameObject&, GameObject&, GameObject&) { z.GetComponent<BoxCollider>()->size = Vector3(12.0f); }},
+        {"the zone's centre moves", [](GameObject& z, GameObject&, GameObject&, GameObject&) { z.GetComponent<BoxCollider>()->center = Vector3(0, 0, 5); }},
+        {"the zone's parent moves", [](GameObject&, GameObject& zp, GameObject&, GameObject&) { zp.transform().SetPosition(Vector3(0, 0, 5)); }},
+        {"the zone's parent scales", [](GameObject&, GameObject& zp, GameObject&, GameObject&) { zp.transform().SetLocalScale(Vector3(12.0f)); }},
+        {"the piece gets a body", [](GameObject&, GameObject&, GameObject& p, GameObject&) { Body(p, BodyKind::Kinematic); }},
+        {"the piece moves under a body", [](GameObject&, GameObject&, GameObject& p, GameObject& c) { p.transform().SetParent(&c.transform()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        // A body-less zone (trigger) near a body-less piece: nothing yet. The carrier is a body elsewhere.
+        GameObject& zoneParent = s.Object("ZoneParent", Vector3(0.0f));
+        GameObject& zone = s.Object("Zone", Vector3(0.0f), &zoneParent.transform());
+        Box(zone, Vector3(2.0f), true);
+        Record(zone);
+        GameObject& piece = s.Object("Piece", Vector3(0, 0, 5));
+        Sphere(piece, 0.5f);
+        GameObject& carrier = s.Object("Carrier", Vector3(0, 30, 0));
+        Body(carrier, BodyKind::Kinematic);
+        if (std::string(c.name).find("zone") != std::string::npos) Body(piece, BodyKind::Kinematic);
+        s.Step(2);
+        ASSERT_TRUE(Journal().empty());
+        c.change(zone, zoneParent, piece, carrier);
+        if (std::string(c.name).find("piece") != std::string::npos) zone.GetComponent<BoxCollider>()->size = Vector3(12.0f);
+        s.Step();
+        EXPECT_EQ(TakeJournal(), (Lines{"Zone enter Piece"}));
+    }
 }
 
 }  // namespace
