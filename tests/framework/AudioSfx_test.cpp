@@ -164,8 +164,13 @@ TEST_F(AudioSfxTest, APatternOfNoneGivesNoPulseAndDoesNotSwallowTheNextOne) {
 }
 
 TEST_F(AudioSfxTest, WithoutManagersSoundsAndPulsesAreSkippedAndReportedOnce) {
-    Engine::LogCapture log;
     auto coin = Engine::Content::LoadAsset<SfxData>("sfx/Coin");
+    // Both managers found once: whatever an earlier absence reported is behind us.
+    coin->PlaySfx();
+    CoolDown();
+    device.ClearRecords();
+    haptics->Clear();
+    Engine::LogCapture log;
 
     // No audio manager: the pulse still comes.
     Engine::Scene::Destroy(&audio->gameObject());
