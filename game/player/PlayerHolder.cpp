@@ -1,0 +1,22 @@
+#include "game/player/PlayerHolder.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/Registration.hpp"
+#include "engine/Scene.hpp"
+#include "game/player/PlayerManager.hpp"
+
+namespace OrvaneGame::Player {
+
+ORVANE_REGISTER_COMPONENT(PlayerHolder)
+
+void PlayerHolder::Fields(Engine::FieldVisitor& v) { v.Field("playerParent", &PlayerHolder::playerParent); }
+
+void PlayerHolder::Awake() {
+    if (playerParent.IsEmpty()) {
+        Engine::Log::Error("PlayerHolder has no player template");
+        return;
+    }
+    gameObject().scene().Instantiate(playerParent.name, &transform());
+}
+
+}  // namespace OrvaneGame::Player

@@ -1,0 +1,24 @@
+// Puts the player into a level: the level template places a holder where the run starts, and the holder
+// builds the player template under itself when it is created.
+#pragma once
+#include "engine/Component.hpp"
+#include "engine/TemplateRef.hpp"
+
+namespace Engine {
+class FieldVisitor;
+}
+
+namespace OrvaneGame::Player {
+
+class PlayerManager;
+
+class PlayerHolder final : public Engine::Component {
+public:
+    static void Fields(Engine::FieldVisitor& v);
+
+    void Awake() override;
+
+    Engine::TemplateRef<PlayerManager> playerParent;
+};
+
+}  // namespace OrvaneGame::Player

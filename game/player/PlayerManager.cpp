@@ -1,0 +1,153 @@
+#include "game/player/PlayerManager.hpp"
+
+#include <algorithm>
+
+#include "engine/Registration.hpp"
+#include "engine/Time.hpp"
+#include "engine/Transform.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "framework/helpers/OrvaneObjectHelper.hpp"
+#include "game/player/UnitLocomotion.hpp"
+#include "game/player/UnitManager.hpp"
+
+namespace OrvaneGame::Player {
+
+using InGame::UnitPhysicalSystem::UnitLocomotion;
+using InGame::UnitPhysicalSystem::UnitManager;
+using OrvaneCore::Helpers::OrvaneObjectHelper;
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+
+ORVANE_REGISTER_COMPONENT(PlayerManager)
+
+void PlayerManager::Fields(Engine::FieldVisitor& v) {
+    v.Field("cameraFollower", &PlayerManager::cameraFollower);
+    v.Field("unitManager", &PlayerManager::unitManager);
+    v.Field("armHolderGround", &PlayerManager::armHolderGround);
+}
+
+std::optional<Engine::Vector3> PlayerManager::LiveFigurePosition() {
+    if (PlayerManager* p = Instance()) return p->FigurePosition();
+    return std::nullopt;
+}
+
+Engine::Vector3 PlayerManager::FigurePosition() const {
+    if (UnitManager* unit = unitManager.Get())
+        if (UnitLocomotion* loco = unit->Locomotion())
+            if (Engine::Transform* t = loco->MoveTransform()) return t->Position();
+    return transform().Position();
+}
+
+void PlayerManager::Awake() { _instanceId = gameObject().GetInstanceID(); }
+
+void PlayerManager::OnEnable() {
+    _instance.Reset(this);
+    _instanceId = gameObject().GetInstanceID();
+    OrvaneObjectHelper::AddObj<PlayerManager>(*this);
+    if (_started) Listen();
+}
+
+void PlayerManager::OnDisable() {
+    OrvaneObjectHelper::RemoveObj<PlayerManager>(*this);
+    _gameStateConnection.Disconnect();
+}
+
+void PlayerManager::Start() {
+    if (UnitManager* unit = unitManager.Get()) unit->Initialize();
+    _started = true;
+    Listen();
+}
+
+void PlayerManager::Listen() {
+    _gameStateConnection.Disconnect();
+    if (auto* handler = GameStateHandler::Instance())
+        _gameStateConnection = handler->OnGameStateChanged.Add([this](GameState s) { GameStateChanged(s); });
+}
+
+void PlayerManager::GameStateChanged(GameState state) {
+    _inBonusState = false;
+    if (state == GameState::Bonus) _inBonusState = true;
+}
+
+void PlayerManager::Update() {
+    const float dt = Engine::Time::DeltaTime();
+    if (Engine::Transform* holder = armHolderGround.Get()) {
+        // Leans towards the drag, and comes back to straight more slowly than it leans.
+        const float delta = 0.0f;
+        const float yaw = delta > 0.0f ? _targetRot : (delta < 0.0f ? -_targetRot : 0.0f);
+        const float factor = delta != 0.0f ? std::min(2.0f * dt, 1.0f) : dt;
+        holder->SetLocalRotation(Engine::Math::Lerp(holder->LocalRotation(), Engine::Math::Euler(0.0f, yaw, 0.0f), factor));
+    }
+    if (_inBonusState) {
+        if (UnitManager* unit = unitManager.Get()) unit->OverrideSpeed(std::min(unit->CurrentSpeed() + dt / 10.0f, 10.0f), true);
+    }
+}
+
+void PlayerManager::TakeImpact(bool goBack, bool hideWeapons) {
+    if (!goBack || hideWeapons) return;
+    if (UnitManager* unit = unitManager.Get()) unit->Hit([] {});
+}
+
+void PlayerManager::Bump() {
+    if (UnitManager* unit = unitManager.Get()) unit->Bump();
+}
+
+void PlayerManager::SpeedBoost(float power, float time) {
+    if (UnitManager* unit = unitManager.Get()) unit->SpeedBoost(power, time);
+}
+
+void PlayerManager::OverrideSpeed(float speed, bool canOverride) {
+    if (UnitManager* unit = unitManager.Get()) unit->OverrideSpeed(speed, canOverride);
+}
+
+void PlayerManager::LevelEndSuccess(Engine::Transform& podiumTarget, std::function<void()> onLanded) {
+    if (auto* handler = GameStateHandler::Instance()) handler->ChangeGameState(GameState::Finished);
+    if (UnitManager* unit = unitManager.Get()) unit->LevelEndSuccessAnim(podiumTarget, std::move(onLanded));
+}
+
+void PlayerManager::HitLevelEndColumn() {
+    if (auto* handler = GameStateHandler::Instance()) handler->ChangeGameState(GameState::Finished);
+    if (UnitManager* unit = unitManager.Get()) unit->HitLevelEndColumn();
+}
+
+void PlayerManager::StopAllMovement() {
+    if (UnitManager* unit = unitManager.Get()) unit->StopAllMovement();
+}
+
+void PlayerManager::DisableInput() {}
+
+void PlayerManager::PlayBuffParticle() {}
+
+void PlayerManager::Collect(float) {}
+
+void PlayerManager::CloseText() {}
+
+void PlayerManager::CheckNewArmLevel(int armLevel) {
+    if (armLevel <= _currentMaxArmLevel) return;
+    _currentMaxArmLevel = armLevel;
+    // Levels 4 to 10 stretch the holder; outside that range the scale stays as it was.
+    static constexpr float stretchByLevel[] = {1.1f, 1.125f, 1.15f, 1.175f, 1.2f, 1.225f, 1.25f};
+    if (armLevel < 4 || armLevel > 10) return;
+    if (Engine::Transform* holder = armHolderGround.Get()) {
+        Engine::Vector3 s = holder->LocalScale();
+        s.z = stretchByLevel[armLevel - 4];
+        holder->SetLocalScale(s);
+    }
+}
+
+float PlayerManager::CurrentDistance() const {
+    UnitManager* unit = unitManager.Get();
+    return unit ? unit->CurrentDistance() : 0.0f;
+}
+
+float PlayerManager::CurrentSpeed() const {
+    UnitManager* unit = unitManager.Get();
+    return unit ? unit->CurrentSpeed() : 0.0f;
+}
+
+bool PlayerManager::IsFall() const {
+    UnitManager* unit = unitManager.Get();
+    return unit && unit->IsFall();
+}
+
+}  // namespace OrvaneGame::Player

@@ -1,0 +1,87 @@
+// The root of the player's figure: what level content talks to when the player touches it (zones,
+// obstacles, doors, the level end), and the owner of the runner's unit, steering and camera binding.
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "engine/Component.hpp"
+#include "engine/Events.hpp"
+#include "engine/Math.hpp"
+#include "engine/Ref.hpp"
+#include "framework/core/GameState.hpp"
+#include "framework/helpers/IOrvaneObject.hpp"
+
+namespace Engine {
+class FieldVisitor;
+class Transform;
+}  // namespace Engine
+
+namespace OrvaneGame::InGame::UnitPhysicalSystem {
+class UnitManager;
+}
+
+namespace OrvaneGame::Player {
+
+class PlayerManager final : public Engine::Component, public OrvaneCore::Helpers::IOrvaneObject {
+public:
+    static void Fields(Engine::FieldVisitor& v);
+
+    // The live player: the one most recently enabled, none once it is destroyed.
+    static PlayerManager* Instance() { return _instance.Get(); }
+    // Where the live player's figure stands in the world, if there is a live player.
+    static std::optional<Engine::Vector3> LiveFigurePosition();
+
+    // The figure's world position: the steered figure when there is one, else the moving root.
+    Engine::Vector3 FigurePosition() const;
+
+    // Only a knock-back that keeps the weapons (goBack and not hideWeapons) does anything.
+    void TakeImpact(bool goBack, bool hideWeapons);
+    void Bump();
+    void SpeedBoost(float power, float time);
+    void OverrideSpeed(float speed, bool canOverride);
+    // Ends the level on the podium: game state Finished and the jump onto `podiumTarget`, after which
+    // `onLanded` runs (the podium's animation).
+    void LevelEndSuccess(Engine::Transform& podiumTarget, std::function<void()> onLanded);
+    void HitLevelEndColumn();
+    void StopAllMovement();
+    void DisableInput();
+    void PlayBuffParticle();
+    void Collect(float collectValue);
+    void CloseText();
+    // Widens the arm holder as higher arm levels are reached.
+    void CheckNewArmLevel(int armLevel);
+    void GameStateChanged(OrvaneCore::Managers::GameState state);
+
+    float CurrentDistance() const;
+    float CurrentSpeed() const;
+    bool IsFall() const;
+    bool InBonusState() const { return _inBonusState; }
+    int CurrentMaxArmLevel() const { return _currentMaxArmLevel; }
+    InGame::UnitPhysicalSystem::UnitManager* Unit() const { return unitManager.Get(); }
+
+    Engine::InstanceId InstanceID() const override { return _instanceId; }
+    void SetInstanceID(Engine::InstanceId id) override { _instanceId = id; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    Engine::Ref<Engine::Transform> cameraFollower;
+    Engine::Ref<InGame::UnitPhysicalSystem::UnitManager> unitManager;
+    Engine::Ref<Engine::Transform> armHolderGround;
+
+private:
+    void Listen();
+
+    static inline Engine::Ref<PlayerManager> _instance;
+    Engine::InstanceId _instanceId = 0;
+    bool _inBonusState = false;
+    float _targetRot = 4.5f;
+    int _currentMaxArmLevel = 0;
+    bool _started = false;
+    Engine::Connection _gameStateConnection;
+};
+
+}  // namespace OrvaneGame::Player

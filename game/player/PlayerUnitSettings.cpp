@@ -1,0 +1,9 @@
+#include "game/player/PlayerUnitSettings.hpp"
+
+#include "engine/Registration.hpp"
+
+namespace OrvaneGame::InGame::UnitPhysicalSystem {
+
+ORVANE_REGISTER_ASSET(PlayerUnitSettings)
+
+}  // namespace OrvaneGame::InGame::UnitPhysicalSystem
