@@ -1,7 +1,5 @@
 // An axis-aligned box in world space: what the broad phase sorts and what a collider reports as its extent.
 #pragma once
-#include <algorithm>
-
 #include "engine/Math.hpp"
 
 namespace Engine {

@@ -34,6 +34,7 @@ public:
     // Registered with a physics world (enabled, active, and a runtime was running).
     bool InWorld() const { return _world != nullptr; }
 
+    // The numbers besides the transform that a shape is made from (see GetShapeInputs).
     using ShapeInputs = float[8];
 
     void OnEnable() final;
@@ -60,7 +61,7 @@ private:
     uint64_t _proxyId = 0;   // unique per registration, so a re-enabled collider is a new partner in pairs
     mutable uint8_t _warned = 0;
 
-    // AttachedRigidbody cache: valid while no body was created anywhere and the chain of parents is the same.
+    // AttachedRigidbody cache: valid while no body changed anywhere and the chain of parents is the same.
     mutable Ref<Rigidbody> _body;
     mutable uint64_t _bodyVersion = 0;
     mutable uint64_t _chainKey = 0;

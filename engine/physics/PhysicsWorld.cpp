@@ -234,6 +234,7 @@ struct PhysicsWorld::Impl {
             Vector3 n;
             float depth;
             if (!Shape::Penetration(d.shape.Translated(b._push), s.shape, n, depth) || !(depth > 0.0f)) continue;
+            if (!std::isfinite(depth) || !Finite(n)) continue;   // shapes so far out that the maths overflowed
             Vector3 move = n * depth;
             if (HasAny(b.constraints, C::FreezePositionX)) move.x = 0.0f;
             if (HasAny(b.constraints, C::FreezePositionY)) move.y = 0.0f;

@@ -2,6 +2,10 @@
 // bodies, pushes dynamic ones out of solid colliders, and reports trigger enter and exit. Also answers the
 // ray, sphere-cast and overlap queries. One per Runtime: rt.Service<PhysicsWorld>().
 //
+// Contacts. A dynamic body's solid colliders are pushed out of solid colliders that cannot move (no body,
+// or a kinematic one) along the shortest way, and the body loses the velocity that points into them. There
+// is no friction, no bounce, and dynamic bodies pass through each other: no stacking solver.
+//
 // Trigger rules. A pair of colliders is watched when at least one is a trigger, at least one has a body,
 // they do not belong to the same body, and their layers collide. Enter and exit come from comparing this
 // step's overlapping pairs with the last step's, exits first, each in registration order. Each side hears

@@ -78,7 +78,7 @@ public:
     // Rotational inertia is taken as the mass (one square unit per unit of mass): torque / mass.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     // Pushes the body away from `position`: full force at the centre, falling off linearly to nothing at
-    // `radius` (radius 0: full force at any distance). The direction is taken from a point lowered by
+    // `radius` (radius 0 or less: full force at any distance). The direction is taken from a point lowered by
     // `upwardsModifier`, which lifts the push.
     void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
