@@ -149,7 +149,7 @@ void LevelManagerEventBindings::BeforeLevelLoad() {
 
 void LevelManagerEventBindings::AfterLevelLoad() {
     Singleton::Get<InGame::Level>();
-    // The audio pitch ladder is reset here once the audio manager carries one.
+    if (auto audio = Singleton::Get<M::AudioManager>()) audio->ResetPitch();
     if (auto ui = Singleton::Get<M::UIManager>()) ui->ShowInGameUI();
     if (auto gm = Singleton::Get<Managers::GameManager>()) gm->LevelLoadFadeOut();
     // First touch is switched off here once the input manager is part of the game.
