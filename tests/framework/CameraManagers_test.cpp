@@ -464,20 +464,20 @@ TEST_F(StateDrivenCameraManagerTest, AStateWithoutAspectValuesIsReportedAndLeftA
 }
 
 TEST_F(StateDrivenCameraManagerTest, EachRaisingOperationRaisesItsOwnEventWithTheManagerAsSender) {
-    using Fire = void (StateDrivenCameraManager::*)();
+    using Fire = void (*)(StateDrivenCameraManager&);
     struct Case {
         Fire fire;
         const char* event;
-    } cases[] = {{&StateDrivenCameraManager::FireOnCameraAtNewFollowTarget, "NewFollow"},
-                 {&StateDrivenCameraManager::FireOnCameraAtOldFollowTarget, "OldFollow"},
-                 {&StateDrivenCameraManager::FireOnCameraAtNewAimTarget, "NewAim"},
-                 {&StateDrivenCameraManager::FireOnCameraAtOldAimTarget, "OldAim"},
-                 {&StateDrivenCameraManager::FireOnCameraNewState, "NewState"},
-                 {&StateDrivenCameraManager::FireOnCameraOldState, "OldState"}};
+    } cases[] = {{[](StateDrivenCameraManager& m) { m.FireOnCameraAtNewFollowTarget(); }, "NewFollow"},
+                 {[](StateDrivenCameraManager& m) { m.FireOnCameraAtOldFollowTarget(); }, "OldFollow"},
+                 {[](StateDrivenCameraManager& m) { m.FireOnCameraAtNewAimTarget(); }, "NewAim"},
+                 {[](StateDrivenCameraManager& m) { m.FireOnCameraAtOldAimTarget(); }, "OldAim"},
+                 {[](StateDrivenCameraManager& m) { m.FireOnCameraNewState(); }, "NewState"},
+                 {[](StateDrivenCameraManager& m) { m.FireOnCameraOldState(); }, "OldState"}};
     for (const auto& c : cases) {
-        (manager->*c.fire)();   // nobody listens yet: nothing happens
+        c.fire(*manager);   // nobody listens yet: nothing happens
         EventJournal journal(*manager);
-        (manager->*c.fire)();
+        c.fire(*manager);
         EXPECT_EQ(journal.Names(), std::vector<std::string>{c.event});
     }
 }
@@ -673,19 +673,19 @@ TEST_F(ManualCameraManagerTest, TheAutoAspectFormShowsThenPlacesTheCamera) {
 }
 
 TEST_F(ManualCameraManagerTest, EachRaisingOperationRaisesItsOwnEvent) {
-    using Fire = void (ManualCameraManager::*)();
+    using Fire = void (*)(ManualCameraManager&);
     struct Case {
         Fire fire;
         const char* event;
-    } cases[] = {{&ManualCameraManager::FireOnCameraAtNewFollowTarget, "NewFollow"},
-                 {&ManualCameraManager::FireOnCameraAtOldFollowTarget, "OldFollow"},
-                 {&ManualCameraManager::FireOnCameraAtNewAimTarget, "NewAim"},
-                 {&ManualCameraManager::FireOnCameraAtOldAimTarget, "OldAim"},
-                 {&ManualCameraManager::FireOnCameraNewState, "NewState"},
-                 {&ManualCameraManager::FireOnCameraOldState, "OldState"}};
+    } cases[] = {{[](ManualCameraManager& m) { m.FireOnCameraAtNewFollowTarget(); }, "NewFollow"},
+                 {[](ManualCameraManager& m) { m.FireOnCameraAtOldFollowTarget(); }, "OldFollow"},
+                 {[](ManualCameraManager& m) { m.FireOnCameraAtNewAimTarget(); }, "NewAim"},
+                 {[](ManualCameraManager& m) { m.FireOnCameraAtOldAimTarget(); }, "OldAim"},
+                 {[](ManualCameraManager& m) { m.FireOnCameraNewState(); }, "NewState"},
+                 {[](ManualCameraManager& m) { m.FireOnCameraOldState(); }, "OldState"}};
     for (const auto& c : cases) {
         EventJournal journal(*manager);
-        (manager->*c.fire)();
+        c.fire(*manager);
         EXPECT_EQ(journal.Names(), std::vector<std::string>{c.event});
     }
 }

@@ -1,6 +1,5 @@
-// Loads aspect-ratio designer values from content: {"ratio": 0.5, "position": [0, 10, -12]} per entry and
-// {"aspect1": {...}, ..., "aspect4": {...}} per state; keys left out keep their defaults.
-// Include it only from .cpp files: it brings in the JSON library.
+// Loads aspect-ratio values from content ({"ratio", "position"} per entry, "aspect1".."aspect4" per state;
+// keys left out keep their defaults). Include it only from .cpp files: it brings in the JSON library.
 #pragma once
 #include <nlohmann/json.hpp>
 

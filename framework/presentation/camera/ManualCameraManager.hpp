@@ -1,6 +1,5 @@
-// A camera manager without a rig: each camera state has its own virtual camera in a designer's map, and a
-// state change activates that camera's object and deactivates the others'. Put the cameras under a rig
-// that picks by priority to blend between them; free virtual cameras cut.
+// A camera manager without a state rig: each camera state has its own virtual camera in a designer's map;
+// a state change activates that camera's object and deactivates the others'.
 #pragma once
 #include "engine/Events.hpp"
 #include "engine/Ref.hpp"
@@ -18,6 +17,7 @@ class VirtualCamera;
 
 namespace OrvaneCore::Managers {
 
+// Free virtual cameras cut from one to the next; put them under a rig that picks by priority to blend.
 class ManualCameraManager : public CameraManagerBase {
 public:
     // Raised with the manager as sender; the camera events carry nothing else.

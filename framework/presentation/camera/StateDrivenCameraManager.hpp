@@ -1,6 +1,5 @@
-// The game's camera manager: a state-driven camera rig whose child cameras stand for the camera states in
-// enum order. A state change switches the rig to the state's name and the rig blends there over its default
-// blend time; timed detours look at something else for a while and come back.
+// The game's camera manager: a state-driven rig whose child cameras stand for the camera states in enum
+// order; a state change switches the rig by the state's name and the rig blends there.
 #pragma once
 #include <cstdint>
 #include <optional>
