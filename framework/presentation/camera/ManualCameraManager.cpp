@@ -46,6 +46,8 @@ Engine::Camera* ManualCameraManager::MainCamera() const {
     return _mainCamera.Get();
 }
 
+void ManualCameraManager::SetMainCamera(Engine::Camera* camera) { _mainCamera.Reset(camera); }
+
 void ManualCameraManager::ChangeCameraState(OrvaneCameraState camState) {
     const Engine::Ref<Engine::VirtualCamera>* entry = cameraDict.Find(camState);
     Engine::VirtualCamera* shown = entry ? entry->Get() : nullptr;

@@ -49,7 +49,7 @@ public:
     void SetCurrentState(OrvaneCameraState state);
     // The scene's main camera; looked up again when the one found at start-up is gone.
     Engine::Camera* MainCamera() const;
-    void SetMainCamera(Engine::Camera* camera) { _mainCamera.Reset(camera); }
+    void SetMainCamera(Engine::Camera* camera);
 
     CameraEvent OnCameraAtNewFollowTarget;
     CameraEvent OnCameraAtOldFollowTarget;

@@ -84,6 +84,8 @@ Engine::Camera* StateDrivenCameraManager::MainCamera() const {
     return _mainCamera.Get();
 }
 
+void StateDrivenCameraManager::SetMainCamera(Engine::Camera* camera) { _mainCamera.Reset(camera); }
+
 void StateDrivenCameraManager::SwitchRig(OrvaneCameraState camState) {
     if (auto* rig = _stateDriven.Get()) rig->SetState(Engine::EnumToString(camState));
 }

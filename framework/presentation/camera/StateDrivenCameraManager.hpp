@@ -81,7 +81,7 @@ public:
     const std::vector<Engine::Ref<Engine::VirtualCamera>>& VirtualCameraList() const { return _virtualCameraList; }
     // The scene's main camera; looked up again when the one found at start-up is gone.
     Engine::Camera* MainCamera() const;
-    void SetMainCamera(Engine::Camera* camera) { _mainCamera.Reset(camera); }
+    void SetMainCamera(Engine::Camera* camera);
 
     CameraEvent OnCameraAtNewFollowTarget;
     CameraEvent OnCameraAtOldFollowTarget;
