@@ -5,6 +5,7 @@
 #include "engine/ui/Raycast.hpp"
 #include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/GameStateHandler.hpp"
+#include "framework/core/Singleton.hpp"
 
 namespace OrvaneGame::InGame {
 
@@ -14,6 +15,19 @@ using OrvaneCore::Managers::GameStateHandler;
 ORVANE_REGISTER_COMPONENT(Level)
 
 void Level::Fields(Engine::FieldVisitor& v) { v.Field("handHitValue", &Level::handHitValue); }
+
+Level* Level::Current() {
+    auto level = OrvaneCore::Managers::Singleton::Get<Level>();
+    if (!level && level.IsDead()) {
+        OrvaneCore::Managers::Singleton::Remove<Level>();
+        level = OrvaneCore::Managers::Singleton::Get<Level>();
+    }
+    return level.Get();
+}
+
+void Level::FireOnHandHit(const Engine::Vector3& hitPos, Hand& hand) {
+    if (OnHandHit.HasListeners()) OnHandHit.Raise(hitPos, hand);
+}
 
 void Level::Awake() {
     if (handHitValue == 0.0f) handHitValue = 1.0f;

@@ -1,20 +1,37 @@
 // The level object: the root of one level's road and everything on it. The first tap outside the interface
-// starts the run; the level reports its win and fail through LevelMono.
+// starts the run; the level reports its win and fail through LevelMono, relays every hand slap to whoever
+// listens, and holds the per-frame flags through which the arm ring and the hands coordinate.
 #pragma once
+#include "engine/Events.hpp"
+#include "engine/Math.hpp"
 #include "game/flow/LevelMono.hpp"
 
 namespace Engine {
 class FieldVisitor;
 }
 
+namespace Game::Scripts::InGame::HandSystem {
+class Hand;
+}
+
 namespace OrvaneGame::InGame {
 
 class Level : public Managers::LevelMono {
 public:
+    using Hand = Game::Scripts::InGame::HandSystem::Hand;
+
     static void Fields(Engine::FieldVisitor& v);
+
+    // The level of the registry, looked up again when the cached one was destroyed (a new level replaced
+    // it); none when no level exists.
+    static Level* Current();
 
     void Awake() override;
     void Update() override;
+
+    // A slap on the ground at (x, 0, z); breakable planes listen.
+    void FireOnHandHit(const Engine::Vector3& hitPos, Hand& hand);
+    Engine::EventList<const Engine::Vector3&, Hand&> OnHandHit;
 
     float HandHitValue() const { return handHitValue; }
     bool GiveHitEffect() const { return _giveHitEffect; }

@@ -5,7 +5,11 @@
 #include "engine/Registration.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
+#include "engine/camera/Camera.hpp"  // the camera manager header needs the complete camera type
 #include "framework/core/GameStateHandler.hpp"
+#include "framework/core/Singleton.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
+#include "framework/presentation/camera/StateDrivenCameraManager.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
@@ -17,12 +21,16 @@ using InGame::UnitPhysicalSystem::UnitManager;
 using OrvaneCore::Helpers::OrvaneObjectHelper;
 using OrvaneCore::Managers::GameState;
 using OrvaneCore::Managers::GameStateHandler;
+using OrvaneCore::Managers::OrvaneCameraState;
+using OrvaneCore::Managers::Singleton;
+using OrvaneCore::Managers::StateDrivenCameraManager;
 
 ORVANE_REGISTER_COMPONENT(PlayerManager)
 
 void PlayerManager::Fields(Engine::FieldVisitor& v) {
     v.Field("cameraFollower", &PlayerManager::cameraFollower);
     v.Field("unitManager", &PlayerManager::unitManager);
+    v.Field("doorEnterSfxData", &PlayerManager::doorEnterSfxData);
     v.Field("armHolderGround", &PlayerManager::armHolderGround);
 }
 
@@ -52,8 +60,28 @@ void PlayerManager::OnDisable() {
     _gameStateConnection.Disconnect();
 }
 
+StateDrivenCameraManager* PlayerManager::CameraManager() {
+    auto cam = Singleton::Get<StateDrivenCameraManager>();
+    if (!cam && cam.IsDead()) {
+        Singleton::Remove<StateDrivenCameraManager>();
+        cam = Singleton::Get<StateDrivenCameraManager>();
+    }
+    return cam.Get();
+}
+
 void PlayerManager::Start() {
     if (UnitManager* unit = unitManager.Get()) unit->Initialize();
+    if (StateDrivenCameraManager* cam = CameraManager()) {
+        for (OrvaneCameraState state :
+             {OrvaneCameraState::Preparing, OrvaneCameraState::Game, OrvaneCameraState::Special2, OrvaneCameraState::Bonus}) {
+            cam->ChangeCameraFollow(state, cameraFollower.Get());
+            cam->ChangeCameraLookAt(state, cameraFollower.Get());
+        }
+        // The first camera cuts in; later switches blend.
+        cam->ChangeEaseInOutTime(0.0f);
+        cam->ChangeCameraState(OrvaneCameraState::Preparing);
+        cam->ChangeEaseInOutTime(0.5f);
+    }
     _started = true;
     Listen();
 }
@@ -66,7 +94,18 @@ void PlayerManager::Listen() {
 
 void PlayerManager::GameStateChanged(GameState state) {
     _inBonusState = false;
-    if (state == GameState::Bonus) _inBonusState = true;
+    StateDrivenCameraManager* cam = CameraManager();
+    auto blendTo = [cam](OrvaneCameraState camState) {
+        if (!cam || cam->CurrentState() == camState) return;
+        cam->ChangeEaseInOutTime(0.5f);
+        cam->ChangeCameraState(camState);
+    };
+    switch (state) {
+        case GameState::InGame: blendTo(OrvaneCameraState::Game); break;
+        case GameState::Bonus: _inBonusState = true; break;
+        case GameState::SimulationInGame: blendTo(OrvaneCameraState::Special2); break;
+        default: break;
+    }
 }
 
 void PlayerManager::Update() {
@@ -101,6 +140,7 @@ void PlayerManager::OverrideSpeed(float speed, bool canOverride) {
 }
 
 void PlayerManager::LevelEndSuccess(Engine::Transform& podiumTarget, std::function<void()> onLanded) {
+    if (StateDrivenCameraManager* cam = CameraManager()) cam->ChangeCameraState(OrvaneCameraState::Special2);
     if (auto* handler = GameStateHandler::Instance()) handler->ChangeGameState(GameState::Finished);
     if (UnitManager* unit = unitManager.Get()) unit->LevelEndSuccessAnim(podiumTarget, std::move(onLanded));
 }
@@ -116,7 +156,9 @@ void PlayerManager::StopAllMovement() {
 
 void PlayerManager::DisableInput() {}
 
-void PlayerManager::PlayBuffParticle() {}
+void PlayerManager::PlayBuffParticle() {
+    if (doorEnterSfxData) doorEnterSfxData->PlaySfx();
+}
 
 void PlayerManager::Collect(float) {}
 

@@ -2,6 +2,7 @@
 // obstacles, doors, the level end), and the owner of the runner's unit, steering and camera binding.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/Component.hpp"
@@ -16,6 +17,12 @@ class FieldVisitor;
 class Transform;
 }  // namespace Engine
 
+namespace OrvaneCore::AudioSystem {
+class SfxData;
+}
+namespace OrvaneCore::Managers {
+class StateDrivenCameraManager;
+}
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 class UnitManager;
 }
@@ -70,10 +77,13 @@ public:
 
     Engine::Ref<Engine::Transform> cameraFollower;
     Engine::Ref<InGame::UnitPhysicalSystem::UnitManager> unitManager;
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> doorEnterSfxData;   // optional
     Engine::Ref<Engine::Transform> armHolderGround;
 
 private:
     void Listen();
+    // The registry's camera manager, looked up again once a destroyed one was replaced; none without one.
+    static OrvaneCore::Managers::StateDrivenCameraManager* CameraManager();
 
     static inline Engine::Ref<PlayerManager> _instance;
     Engine::InstanceId _instanceId = 0;

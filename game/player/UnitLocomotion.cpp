@@ -8,6 +8,7 @@
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 #include "engine/Tweens.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
 #include "game/player/InGameTime.hpp"
 #include "game/player/UnitBumpEffectSettings.hpp"
 #include "game/player/UnitManager.hpp"
@@ -26,6 +27,8 @@ void UnitLocomotion::Fields(Engine::FieldVisitor& v) {
     v.Field("jumpDuration", &UnitLocomotion::jumpDuration);
     v.Field("dropDuration", &UnitLocomotion::dropDuration);
     v.Field("bumpSettings", &UnitLocomotion::bumpSettings);
+    v.Field("fallSfxData", &UnitLocomotion::fallSfxData);
+    v.Field("jumpSfxData", &UnitLocomotion::jumpSfxData);
 }
 
 void UnitLocomotion::Construct(std::shared_ptr<const UnitSettings> unitSettings, UnitManager* unitManager) {
@@ -166,6 +169,7 @@ Engine::Sequence UnitLocomotion::Jump(const Engine::Vector3& targetPosition, flo
     Engine::Tween rise = tweens.Value(t->Position().y, top, d * 1.5f, setY).SetEase(Ease::OutQuad);
     Engine::Tween fall = tweens.Value(top, targetPosition.y, d * 0.8f, setY).SetEase(Ease::InQuad);
     _jumpSequence = tweens.CreateSequence().Append(rise).Append(fall).SetLink(*this);
+    if (jumpSfxData) jumpSfxData->PlaySfx();
     return _jumpSequence;
 }
 
@@ -181,6 +185,7 @@ Engine::Tween UnitLocomotion::Drop(const Engine::Vector3& targetPosition) {
                             })
                      .SetEase(Ease::InQuart)
                      .SetLink(*this);
+    if (fallSfxData) fallSfxData->PlaySfx();
     return _dropTween;
 }
 

@@ -19,6 +19,10 @@ class FieldVisitor;
 class Transform;
 }  // namespace Engine
 
+namespace OrvaneCore::AudioSystem {
+class SfxData;
+}
+
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 
 class UnitBumpEffectSettings;
@@ -71,6 +75,8 @@ public:
     float jumpDuration = 2.0f;
     float dropDuration = 1.0f;
     std::shared_ptr<UnitBumpEffectSettings> bumpSettings;
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> fallSfxData;   // optional
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> jumpSfxData;   // optional
 
 private:
     struct Boost {

@@ -19,6 +19,7 @@
 #include "game/player/UnitBumpEffectSettings.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
+#include "game/player/detectors/PlayerDetector.hpp"
 
 namespace RunnerTest {
 
@@ -94,6 +95,14 @@ public:
         p.manager = &p.unit.object->AddComponent<PlayerManager>();
         p.manager->unitManager.Reset(p.unit.manager);
         return p;
+    }
+
+    // A trigger box with a player detector, on its own object.
+    Game::Scripts::InGame::Utility::PlayerDetector& MakeTriggerBox(Engine::GameObject& obj, const Engine::Vector3& size) {
+        auto& box = obj.AddComponent<Engine::BoxCollider>();
+        box.size = size;
+        box.isTrigger = true;
+        return obj.AddComponent<Game::Scripts::InGame::Utility::PlayerDetector>();
     }
 
     Engine::Runtime rt;

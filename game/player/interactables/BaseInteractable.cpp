@@ -1,0 +1,57 @@
+#include "game/player/interactables/BaseInteractable.hpp"
+
+#include "engine/Registration.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "game/player/detectors/PlayerDetector.hpp"
+
+namespace OrvaneGame::InGame::Interactable {
+
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+
+void BaseInteractable::Fields(Engine::FieldVisitor& v) { v.Field("playerDetector", &BaseInteractable::playerDetector); }
+
+void BaseInteractable::OnEnable() {
+    if (!_stopped) AddListeners();
+}
+
+void BaseInteractable::OnDisable() { DropListeners(); }
+
+void BaseInteractable::OnDestroy() { RemoveAllListener(); }
+
+void BaseInteractable::AddListeners() {
+    DropListeners();
+    if (PlayerDetector* d = playerDetector.Get()) {
+        _playerEnter = d->TriggerEnter.Add([this](PlayerManager& p) { PlayerTriggerEnter(p); });
+        _playerExit = d->TriggerExit.Add([this](PlayerManager& p) { PlayerTriggerExit(p); });
+    }
+    if (auto* handler = GameStateHandler::Instance())
+        _gameStateConnection = handler->OnGameStateChanged.Add([this](GameState s) { FireOnGameStateChange(s); });
+}
+
+void BaseInteractable::DropListeners() {
+    _gameStateConnection.Disconnect();
+    _playerEnter.Disconnect();
+    _playerExit.Disconnect();
+}
+
+void BaseInteractable::RemoveAllListener() {
+    _stopped = true;
+    DropListeners();
+}
+
+void BaseInteractable::FindPlayerDetector() { playerDetector.Reset(GetComponent<PlayerDetector>()); }
+
+void BaseInteractable::FireOnGameStateChange(GameState state) {
+    if (state != GameState::Finished) return;
+    RemoveAllListener();
+    GameStateFinished();
+}
+
+void BaseInteractable::PlayerTriggerEnter(PlayerManager&) {}
+void BaseInteractable::PlayerTriggerExit(PlayerManager&) {}
+void BaseInteractable::HandTriggerEnter(Hand&) {}
+void BaseInteractable::HandTriggerExit(Hand&) {}
+void BaseInteractable::GameStateFinished() {}
+
+}  // namespace OrvaneGame::InGame::Interactable

@@ -1,0 +1,68 @@
+// Base of everything on the road that the player or a hand can touch through a detector: zones, the mode
+// switcher, obstacles, and the doors and collectables built on it. It wires its detectors to the trigger
+// operations subclasses override, and stops reacting for good once the level is finished.
+#pragma once
+#include "engine/Component.hpp"
+#include "engine/Events.hpp"
+#include "engine/Ref.hpp"
+#include "framework/core/GameState.hpp"
+
+namespace Engine {
+class FieldVisitor;
+}
+
+namespace Game::Scripts::InGame::Utility {
+class PlayerDetector;
+}
+namespace Game::Scripts::InGame::HandSystem {
+class Hand;
+}
+namespace OrvaneGame::Player {
+class PlayerManager;
+}
+
+namespace OrvaneGame::InGame::Interactable {
+
+class BaseInteractable : public Engine::Component {
+public:
+    using PlayerDetector = Game::Scripts::InGame::Utility::PlayerDetector;
+    using Hand = Game::Scripts::InGame::HandSystem::Hand;
+    using PlayerManager = OrvaneGame::Player::PlayerManager;
+
+    static void Fields(Engine::FieldVisitor& v);   // playerDetector
+
+    // Listening follows the component: on while it is enabled, off while disabled, and off for good after
+    // RemoveAllListener (a finished level, a one-shot zone, an obstacle that has done its work).
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    virtual void RemoveAllListener();
+    virtual void PlayerTriggerEnter(PlayerManager& player);
+    virtual void PlayerTriggerExit(PlayerManager& player);
+    virtual void HandTriggerEnter(Hand& hand);
+    virtual void HandTriggerExit(Hand& bullet);
+    virtual void GameStateFinished();
+
+    void FindPlayerDetector();
+    void FireOnGameStateChange(OrvaneCore::Managers::GameState state);
+
+    bool IsListening() const { return _gameStateConnection.Connected() || _playerEnter.Connected(); }
+    bool StoppedListening() const { return _stopped; }
+
+    Engine::Ref<PlayerDetector> playerDetector;
+
+protected:
+    // Subclasses with listeners of their own connect them here (it runs whenever listening starts).
+    virtual void AddListeners();
+
+private:
+    void DropListeners();
+
+    bool _stopped = false;
+    Engine::Connection _gameStateConnection;
+    Engine::Connection _playerEnter;
+    Engine::Connection _playerExit;
+};
+
+}  // namespace OrvaneGame::InGame::Interactable

@@ -1,0 +1,14 @@
+// A low bump on the road: the runner hops over it once, without losing speed, and it is inert afterwards.
+#pragma once
+#include "game/player/interactables/BaseObstacle.hpp"
+
+namespace OrvaneGame::InGame::Interactable {
+
+class BumpObstacle final : public BaseObstacle {
+public:
+    static void Fields(Engine::FieldVisitor& v);
+
+    void PlayerTriggerEnter(PlayerManager& player) override;
+};
+
+}  // namespace OrvaneGame::InGame::Interactable

@@ -1,0 +1,17 @@
+#include "game/player/interactables/DropInteractable.hpp"
+
+#include "engine/Registration.hpp"
+#include "engine/Transform.hpp"
+#include "framework/helpers/CartesianGetter.hpp"
+
+namespace OrvaneGame::InGame::Interactable {
+
+ORVANE_REGISTER_COMPONENT(DropInteractable)
+
+void DropInteractable::Fields(Engine::FieldVisitor& v) {
+    BaseInteractable::Fields(v);
+    v.Field("targetTransform", &DropInteractable::targetTransform);
+    v.Field("cartesianGetter", &DropInteractable::cartesianGetter);
+}
+
+}  // namespace OrvaneGame::InGame::Interactable

@@ -1,0 +1,21 @@
+#include "game/player/interactables/RampInteractable.hpp"
+
+#include "engine/Registration.hpp"
+#include "engine/Transform.hpp"
+#include "framework/helpers/CartesianGetter.hpp"
+
+namespace OrvaneGame::InGame::Interactable {
+
+ORVANE_REGISTER_COMPONENT(RampInteractable)
+
+void RampInteractable::Fields(Engine::FieldVisitor& v) {
+    BaseInteractable::Fields(v);
+    v.Field("targetTransform", &RampInteractable::targetTransform);
+    v.Field("rampOffset", &RampInteractable::rampOffset);
+    v.Field("changeCamera", &RampInteractable::changeCamera);
+    v.Field("targetCartesianGetter", &RampInteractable::targetCartesianGetter);
+}
+
+void RampInteractable::PlayerTriggerEnter(PlayerManager&) { RemoveAllListener(); }
+
+}  // namespace OrvaneGame::InGame::Interactable

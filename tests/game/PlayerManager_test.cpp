@@ -1,0 +1,191 @@
+// The player root as level content and the camera see it: impacts, the arm-holder stretch, the bonus
+// speed ramp, the camera binding and its state switches, and the live player.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.hpp"
+#include "engine/camera/StateDrivenCamera.hpp"
+#include "engine/camera/VirtualCamera.hpp"
+#include "framework/presentation/CameraConstructor.hpp"
+#include "framework/presentation/camera/StateDrivenCameraManager.hpp"
+#include "tests/game/PlayerTestScene.hpp"
+
+using namespace RunnerTest;
+using Engine::Vector3;
+using OrvaneCore::Managers::OrvaneCameraState;
+using OrvaneCore::Managers::Singleton;
+using OrvaneCore::Managers::StateDrivenCameraManager;
+
+namespace {
+
+class PlayerManagerTest : public ::testing::Test, public RunnerScene {
+protected:
+    void SetUp() override {
+        player = MakePlayer();
+        holder = &scene().CreateGameObject("ArmHolderGround", &player.unit.root()).transform();
+        player.manager->armHolderGround.Reset(holder);
+        Step();
+    }
+    Player player;
+    Engine::Transform* holder = nullptr;
+};
+
+TEST_F(PlayerManagerTest, OnlyAKnockBackThatKeepsTheWeaponsKnocksBack) {
+    const struct {
+        bool goBack, hideWeapons, knocked;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goBack << c.hideWeapons);
+        RunnerScene s;
+        Player p = s.MakePlayer();
+        s.Step();
+        p.manager->TakeImpact(c.goBack, c.hideWeapons);
+        EXPECT_FLOAT_EQ(p.unit.loco->CurrentSpeed(), c.knocked ? -15.0f : 10.0f);
+    }
+}
+
+TEST_F(PlayerManagerTest, TheArmHolderStretchesWithTheHighestArmLevel) {
+    const struct {
+        int level;
+        float scaleZ;
+    } steps[] = {{3, 1.0f}, {4, 1.1f}, {2, 1.1f}, {5, 1.125f}, {8, 1.2f}, {7, 1.2f}, {10, 1.25f}, {11, 1.25f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.level);
+        player.manager->CheckNewArmLevel(s.level);
+        EXPECT_FLOAT_EQ(holder->LocalScale().z, s.scaleZ);
+        EXPECT_FLOAT_EQ(holder->LocalScale().x, 1.0f);
+    }
+    EXPECT_EQ(player.manager->CurrentMaxArmLevel(), 11);
+}
+
+TEST_F(PlayerManagerTest, TheBonusRampClimbsATenthPerSecondUpToTen) {
+    const struct {
+        float from, after5s;
+    } cases[] = {{8.0f, 8.5f}, {9.95f, 10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        RunnerScene s;
+        Player p = s.MakePlayer();
+        s.Step();
+        s.SetState(GameState::InGame);
+        p.manager->OverrideSpeed(c.from, true);
+        s.Step();
+        ASSERT_FLOAT_EQ(p.manager->CurrentSpeed(), c.from);
+        s.SetState(GameState::Bonus);
+        s.Step(5 * 64);
+        EXPECT_NEAR(p.manager->CurrentSpeed(), c.after5s, 2e-3f);
+        // Any later state ends the ramp (the step it set last frame is still taken).
+        s.SetState(GameState::InGame);
+        s.Step();
+        const float held = p.manager->CurrentSpeed();
+        s.Step(64);
+        EXPECT_FLOAT_EQ(p.manager->CurrentSpeed(), held);
+    }
+}
+
+TEST_F(PlayerManagerTest, TheLivePlayerIsTheLastEnabledAndNoneOnceDestroyed) {
+    EXPECT_EQ(PlayerManager::Instance(), player.manager);
+    Player second = MakePlayer(Vector3(2.0f, 0.0f, 5.0f));
+    EXPECT_EQ(PlayerManager::Instance(), second.manager);
+    second.manager->SetEnabled(false);
+    EXPECT_EQ(PlayerManager::Instance(), second.manager) << "a disabled player is still the live one";
+    ASSERT_TRUE(PlayerManager::LiveFigurePosition().has_value());
+    EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, 5.0f);
+    Engine::Scene::Destroy(second.unit.object);
+    EXPECT_EQ(PlayerManager::Instance(), nullptr);
+    EXPECT_FALSE(PlayerManager::LiveFigurePosition().has_value());
+    player.manager->SetEnabled(false);
+    player.manager->SetEnabled(true);
+    EXPECT_EQ(PlayerManager::Instance(), player.manager);
+}
+
+TEST_F(PlayerManagerTest, DisabledItHearsNoGameState) {
+    const size_t listening = handler->OnGameStateChanged.ListenerCount();
+    player.manager->SetEnabled(false);
+    EXPECT_EQ(handler->OnGameStateChanged.ListenerCount(), listening - 1);
+    player.manager->SetEnabled(true);
+    EXPECT_EQ(handler->OnGameStateChanged.ListenerCount(), listening);
+}
+
+TEST_F(PlayerManagerTest, TheFigureRunsOnlyOnceThePlayerHasHadItsFirstFrame) {
+    SetState(GameState::InGame);
+    Step(64);
+    EXPECT_NEAR(PlayerManager::LiveFigurePosition()->z, 10.0f, 1e-4f);
+    EXPECT_NEAR(player.manager->CurrentDistance(), 10.0f, 1e-4f);
+}
+
+TEST_F(PlayerManagerTest, HittingALevelEndColumnFinishesTheLevelAndBouncesBack) {
+    SetState(GameState::InGame);
+    Step(64);
+    player.manager->HitLevelEndColumn();
+    EXPECT_EQ(handler->CurrentState(), GameState::Finished);
+    Step(100);
+    EXPECT_NEAR(player.unit.root().Position().z, 10.0f - 4.0f, 1e-3f);
+}
+
+TEST_F(PlayerManagerTest, LevelEndSuccessFinishesAndLandsOnThePodium) {
+    SetState(GameState::InGame);
+    auto& podium = scene().CreateGameObject("Podium");
+    podium.transform().SetPosition(Vector3(1.0f, 2.0f, 12.0f));
+    int played = 0;
+    player.manager->LevelEndSuccess(podium.transform(), [&] { ++played; });
+    EXPECT_EQ(handler->CurrentState(), GameState::Finished);
+    Step(64);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(player.unit.root().Parent(), &podium.transform());
+}
+
+// With the shipped camera manager in the registry, as the bootstrap makes it.
+class PlayerCameraTest : public ::testing::Test, public RunnerScene {
+protected:
+    void SetUp() override {
+        auto& constructor = *scene().Instantiate("managers/CameraManager").GetComponent<OrvaneCore::Managers::CameraConstructor>();
+        constructor.Construct();
+        constructor.StartInitialization();
+        constructor.EndInitialization();
+        cam = Singleton::Get<StateDrivenCameraManager>().Get();
+        ASSERT_NE(cam, nullptr);
+        player = MakePlayer();
+        follower = &scene().CreateGameObject("CameraFollower", &player.unit.root()).transform();
+        player.manager->cameraFollower.Reset(follower);
+        cam->ChangeCameraState(OrvaneCameraState::Finish);
+        Step();
+    }
+    void TearDown() override { Singleton::ResetAll(); }
+
+    StateDrivenCameraManager* cam = nullptr;
+    Player player;
+    Engine::Transform* follower = nullptr;
+};
+
+TEST_F(PlayerCameraTest, TheFirstFrameBindsTheFourRunnerCamerasAndCutsToPreparing) {
+    for (OrvaneCameraState s :
+         {OrvaneCameraState::Preparing, OrvaneCameraState::Game, OrvaneCameraState::Special2, OrvaneCameraState::Bonus}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        ASSERT_NE(cam->GetCameraByState(s), nullptr);
+        EXPECT_EQ(cam->GetCameraByState(s)->follow.Get(), follower);
+        EXPECT_EQ(cam->GetCameraByState(s)->lookAt.Get(), follower);
+    }
+    EXPECT_NE(cam->GetCameraByState(OrvaneCameraState::Start)->follow.Get(), follower);
+    EXPECT_EQ(cam->CurrentState(), OrvaneCameraState::Preparing);
+    EXPECT_FLOAT_EQ(cam->StateDriven()->defaultBlendTime, 0.5f);
+}
+
+TEST_F(PlayerCameraTest, GameStatesSwitchTheCamera) {
+    SetState(GameState::InGame);
+    EXPECT_EQ(cam->CurrentState(), OrvaneCameraState::Game);
+    SetState(GameState::Paused);
+    cam->ChangeEaseInOutTime(2.0f);
+    cam->ChangeCameraState(OrvaneCameraState::Start);
+    SetState(GameState::InGame);
+    EXPECT_EQ(cam->CurrentState(), OrvaneCameraState::Game);
+    EXPECT_FLOAT_EQ(cam->StateDriven()->defaultBlendTime, 0.5f);
+
+    // Already in Special2: simulation changes nothing, not even the blend time.
+    cam->ChangeCameraState(OrvaneCameraState::Special2);
+    cam->ChangeEaseInOutTime(2.0f);
+    SetState(GameState::SimulationInGame);
+    EXPECT_EQ(cam->CurrentState(), OrvaneCameraState::Special2);
+    EXPECT_FLOAT_EQ(cam->StateDriven()->defaultBlendTime, 2.0f);
+}
+
+}  // namespace
