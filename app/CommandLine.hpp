@@ -1,5 +1,6 @@
 // The executable's options, parsed in one translation unit (the parser library compiles slowly).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,15 @@ struct Options {
     std::optional<int> levels; // stop after this many level ends
     int width = 540;
     int height = 960;
+    std::string bot = "none";     // the player when headless (and a demo player in the window)
+    std::string screenshot;       // PNG of the last frame
+    std::optional<int> screenshotEvery;   // a PNG every N frames, into screenshotDir
+    std::string screenshotDir;
+    bool requireWindow = false;   // no display: exit with kNoWindowStatus instead of playing headless
 };
+
+// Exit status of a window run that could not open its window when --require-window was given.
+inline constexpr int kNoWindowStatus = 3;
 
 // Parses argv. On bad arguments prints the message and usage to standard error and returns the exit
 // status to end with (2); on --help prints usage and returns 0; otherwise returns nullopt.

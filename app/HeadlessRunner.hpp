@@ -1,12 +1,16 @@
-// Runs the game without a window at a fixed frame time and reports what happened as JSON lines.
+// Runs the game without a window at a fixed frame time; pictures for screenshots come from SDL's software
+// renderer drawing into a surface.
 #pragma once
+#include <memory>
+
 #include "app/CommandLine.hpp"
+#include "app/Frontend.hpp"
 
 namespace App {
 
-// Data folder, preferences and remote configuration, as the options say.
-void ApplyCommonOptions(const Options& options);
+std::unique_ptr<Frontend> MakeHeadlessFrontend(const Options& options);
 
+// Script, headless front-end and the frame loop together.
 int RunHeadless(const Options& options);
 
 }  // namespace App

@@ -1,10 +1,12 @@
-// orvane: plays the game (headless for now), or validates the content folder.
+// orvane: plays the game in a window or headless, or validates the content folder.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "app/CommandLine.hpp"
+#include "app/GameLoop.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/WindowRunner.hpp"
 #include "engine/Content.hpp"
 #include "engine/Fields.hpp"
 #include "engine/Hooks.hpp"
@@ -25,6 +27,26 @@ int Validate() {
     return 1;
 }
 
+int Play(const App::Options& options) {
+    // A bad script ends the run before any window opens.
+    std::vector<App::ScriptCommand> commands;
+    if (auto status = App::LoadScript(options, commands)) return *status;
+    std::unique_ptr<App::Frontend> frontend;
+    if (!options.headless) {
+        std::string whyNot;
+        frontend = App::OpenWindowFrontend(options, whyNot);
+        if (!frontend) {
+            if (options.requireWindow) {
+                std::cerr << "orvane: no window could be opened: " << whyNot << "\n";
+                return App::kNoWindowStatus;
+            }
+            std::cerr << "orvane: no window could be opened (" << whyNot << "); playing headless\n";
+        }
+    }
+    if (!frontend) frontend = App::MakeHeadlessFrontend(options);
+    return App::RunGame(options, std::move(commands), *frontend);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,8 +55,7 @@ int main(int argc, char** argv) {
     if (!options.content.empty()) Engine::Content::SetRoot(options.content);
     try {
         if (options.validate) return Validate();
-        if (!options.headless) Engine::Log::Warning("The window front-end is not built yet; playing headless.");
-        return App::RunHeadless(options);
+        return Play(options);
     } catch (const Engine::ContentError& e) {
         std::cerr << "orvane: bad content:\n" << e.what() << "\n";
         return 1;

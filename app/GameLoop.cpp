@@ -1,0 +1,207 @@
+#include "app/GameLoop.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/Bot.hpp"
+#include "app/Frontend.hpp"
+#include "app/LevelEndReporter.hpp"
+#include "app/Summary.hpp"
+#include "app/render/DebugOverlay.hpp"
+#include "app/render/FrameRenderer.hpp"
+#include "app/render/Screenshot.hpp"
+#include "engine/Application.hpp"
+#include "engine/Content.hpp"
+#include "engine/EnumNames.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/PublisherService.hpp"
+#include "engine/Random.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Screen.hpp"
+#include "engine/Storage.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ScoreManager.hpp"
+
+namespace App {
+
+namespace {
+using OrvaneCore::Managers::Singleton;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The named widget, active and on screen, anywhere in the scene.
+Engine::GameObject* FindActive(Engine::GameObject& obj, const std::string& name) {
+    if (!obj.IsAlive() || !obj.ActiveInHierarchy()) return nullptr;
+    if (obj.Name() == name) return &obj;
+    for (size_t i = 0; i < obj.transform().ChildCount(); ++i)
+        if (auto* found = FindActive(obj.transform().GetChild(i)->gameObject(), name)) return found;
+    return nullptr;
+}
+
+ScriptHost MakeHost(Engine::Runtime& runtime) {
+    ScriptHost host;
+    host.widgetCenter = [&runtime](const std::string& name) -> std::optional<Engine::Vector2> {
+        for (const auto& root : runtime.GetScene().Roots())
+            if (auto* obj = FindActive(*root, name)) {
+                Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
+                return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            }
+        return std::nullopt;
+    };
+    host.focus = [&runtime](bool focused) {
+        if (!focused) Engine::Input::CancelAll();
+        runtime.SendApplicationFocus(focused);
+    };
+    host.cheatWin = [] {
+        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelWinStartedCase();
+        else Engine::Log::Warning("cheat win: no level is loaded");
+    };
+    host.cheatFail = [] {
+        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelFailStartedCase();
+        else Engine::Log::Warning("cheat fail: no level is loaded");
+    };
+    host.cheatMoney = [](float amount) {
+        if (auto score = Singleton::Get<OrvaneGame::Managers::ScoreManager>()) score->IncreaseScore(amount);
+    };
+    host.quit = [] { Engine::Application::Quit(); };
+    return host;
+}
+
+OrvaneCore::Managers::GameState CurrentState() {
+    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
+    return handler ? handler->CurrentState() : OrvaneCore::Managers::GameState::GameStarted;
+}
+
+std::string StateName() {
+    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
+    return handler ? Engine::EnumToString(handler->CurrentState()) : "none";
+}
+
+std::string EveryShotPath(const std::string& dir, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return dir + "/" + name;
+}
+}  // namespace
+
+void ApplyCommonOptions(const Options& options) {
+    if (!options.dataDir.empty()) Engine::Storage::SetPersistentDataPath(options.dataDir);
+    // Remote values are read once, synchronously, before anything asks for them.
+    Engine::PublisherService::SetRemoteConfigFile(options.remoteConfig);
+    Engine::PublisherService::Active();
+}
+
+std::optional<int> LoadScript(const Options& options, std::vector<ScriptCommand>& out) {
+    if (options.script.empty()) return std::nullopt;
+    try {
+        out = ParseScript(ReadText(options.script), options.script);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "orvane: bad script: " << e.what() << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int RunGame(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend) {
+    Summary summary(options.summary);
+    ApplyCommonOptions(options);
+    const uint64_t seed = options.seed.value_or(1);
+    Engine::Random::InitState(seed);
+    // Headless: the null device, which still records what played; a window: SDL's output, or silence.
+    Engine::Audio::Start(!frontend.IsWindow());
+    std::unique_ptr<Bot> bot = MakeBot(options.bot, seed);
+    if (!bot) throw std::invalid_argument("unknown bot '" + options.bot + "'");
+    EngineInputSink sink;
+
+    Engine::Runtime runtime;
+    const auto& scenes = Engine::Content::BuildOrder();
+    if (options.scene.empty() && scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
+    runtime.GetScene().LoadSceneNow(options.scene.empty() ? scenes.front() : options.scene);
+    LevelEndReporter levelEnds(summary);
+    ScriptPlayer script(std::move(commands), MakeHost(runtime));
+
+    int screenshotFailures = 0;
+    float lastFrameMs = 0.0f;
+    // Draws the current state of the scene; saves it when `path` is set.
+    auto drawPicture = [&](const std::string& path) {
+        Render::FrameRenderer* renderer = frontend.BeginDraw(!path.empty());
+        if (!renderer) return;
+        std::vector<std::string> overlay;
+        if (frontend.OverlayOn())
+            overlay = Render::OverlayLines(Render::CollectOverlayStats(runtime.GetScene(), lastFrameMs));
+        renderer->Draw(runtime.GetScene(), overlay);
+        if (!path.empty()) {
+            std::string error;
+            if (!Render::SaveScreenshot(renderer->Sdl(), path, error)) {
+                std::cerr << "orvane: screenshot failed: " << error << "\n";
+                ++screenshotFailures;
+            }
+        }
+        frontend.EndDraw();
+    };
+
+    // The picture of every frame is the last phase of the frame itself.
+    std::string shotThisFrame;
+    bool inFrame = false;
+    runtime.AddSystem(Engine::FramePhase::Render, "frame picture", [&] {
+        if (inFrame) drawPicture(shotThisFrame);
+    });
+
+    const int frames = options.frames.value_or(frontend.IsWindow() ? 0 : 600);   // 0: until the window closes
+    int frame = 0;
+    while ((frames == 0 || frame < frames) && !Engine::Application::QuitRequested()) {
+        if (!frontend.PumpEvents(runtime)) break;
+        levelEnds.Track();
+        script.BeforeFrame();
+        BotView view;
+        view.frame = frame;
+        view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+        view.state = CurrentState();
+        bot->Act(view, sink);
+        const float dt = frontend.FrameTime();
+        shotThisFrame = options.screenshotEvery && (frame + 1) % *options.screenshotEvery == 0
+                            ? EveryShotPath(options.screenshotDir, frame + 1)
+                            : std::string();
+        const auto start = std::chrono::steady_clock::now();
+        inFrame = true;
+        runtime.Step(dt);
+        inFrame = false;
+        lastFrameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++frame;
+        if (options.levels && levelEnds.LevelEnds() >= *options.levels) break;
+    }
+    if (!options.screenshot.empty()) drawPicture(options.screenshot);
+    runtime.SendApplicationQuit();
+    Engine::Prefs::Save();
+    Engine::Audio::Shutdown();
+    nlohmann::ordered_json exitLine;
+    exitLine["event"] = "exit";
+    exitLine["frames"] = frame;
+    exitLine["state"] = StateName();
+    exitLine["scene"] = runtime.GetScene().ActiveSceneName();
+    exitLine["level_ends"] = levelEnds.LevelEnds();
+    summary.Line(exitLine);
+    if (screenshotFailures > 0) {
+        std::cerr << "orvane: " << screenshotFailures << " screenshot(s) could not be saved\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace App

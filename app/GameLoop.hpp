@@ -1,0 +1,22 @@
+// The one frame loop every run goes through, in a window or headless: script and bot input, a runtime step,
+// the picture and screenshots, level-end and exit summary lines, and the quit saves.
+#pragma once
+#include <vector>
+
+#include "app/CommandLine.hpp"
+#include "app/Script.hpp"
+
+namespace App {
+
+class Frontend;
+
+// Data folder, preferences and remote configuration, as the options say.
+void ApplyCommonOptions(const Options& options);
+
+// Reads --script; on a bad script prints the error and returns the exit status (2).
+std::optional<int> LoadScript(const Options& options, std::vector<ScriptCommand>& out);
+
+// Plays until --frames, --levels, a quit command or a closed window; returns the exit status.
+int RunGame(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend);
+
+}  // namespace App

@@ -1,0 +1,55 @@
+// Draws the interface's draw list over the world: rectangles, rounded rectangles, circles and icons
+// (anti-aliased masks made once per size and tinted), partial fills (horizontal, vertical, radial) and
+// rich-text labels, with the colours and alphas the draw list worked out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/ui/DrawList.hpp"
+#include "engine/ui/RichText.hpp"
+
+namespace Render {
+
+class TextCache;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Builds this frame's draw list and draws it.
+    void Draw(TextCache& text);
+    void Draw(const std::vector<Engine::UI::DrawItem>& items, TextCache& text);
+    // Releases masks unused for a while.
+    void EndFrame();
+
+    // Rich text inside a screen rectangle, aligned as the label asks; used by the overlay too.
+    static void DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std::vector<Engine::UI::TextRun>& runs,
+                             const Engine::UI::Rect& rect, int pixelSize, int alignment);
+
+    int MaskCount() const { return static_cast<int>(_masks.size()); }
+
+private:
+    struct Mask {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    void DrawImage(const Engine::UI::DrawItem& item);
+    void DrawText(const Engine::UI::DrawItem& item, TextCache& text);
+    const Mask* GetMask(const std::string& sprite, int width, int height, int radius);
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::string, Mask> _masks;
+    std::vector<Engine::UI::DrawItem> _items;
+    std::vector<SDL_Vertex> _fan;
+    uint64_t _frame = 0;
+};
+
+}  // namespace Render

@@ -1,0 +1,321 @@
+#include "app/render/WorldRenderer.hpp"
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/PrimitiveMesh.hpp"
+#include "app/render/TextCache.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Transform.hpp"
+#include "engine/camera/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/TextLabel.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "engine/ui/RichText.hpp"
+
+namespace Render {
+
+using Engine::Color;
+using Engine::Matrix4;
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::Vector4;
+
+namespace {
+// Screen coordinates stay within this many screen sizes of the centre.
+constexpr float kGuardBand = 3.0f;
+// World labels are drawn from a few text sizes and scaled, so moving labels do not make new textures
+// every frame.
+constexpr int kLabelSizes[] = {16, 24, 32, 48, 64, 96, 128};
+// Labels sit on the faces they describe; this pulls them in front of those faces in the sort.
+constexpr float kLabelBias = 0.05f;
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f)); }
+
+Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+struct WorldRenderer::View {
+    Matrix4 viewProj{1.0f};
+    Vector3 eye{0.0f};
+    Vector3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, 1};
+    float nearW = 0.3f;
+    float farW = 1000.0f;
+    float width = 1.0f, height = 1.0f;
+    float focalPx = 1.0f;   // pixels per world unit at depth 1
+    Vector3 toLight{0, 1, 0};
+    const LightSettings* light = nullptr;
+
+    Vector4 Shade(const Vector4& albedo, const Vector3& normal, float depth, bool lit) const {
+        Vector3 rgb(albedo);
+        if (lit) {
+            const float ndl = std::max(0.0f, glm::dot(normal, toLight));
+            rgb *= std::min(1.1f, light->ambient + light->diffuse * ndl);
+        }
+        const float span = std::max(1e-3f, light->fogEnd - light->fogStart);
+        const float fog = std::clamp((depth - light->fogStart) / span, 0.0f, 1.0f) * light->fogMax;
+        rgb += (Vector3(light->fogColor.r, light->fogColor.g, light->fogColor.b) - rgb) * fog;
+        return {rgb, albedo.w};
+    }
+    SDL_Vertex ToScreen(const ClipVertex& v) const {
+        const float invW = 1.0f / v.clip.w;
+        SDL_Vertex s;
+        s.position.x = (v.clip.x * invW * 0.5f + 0.5f) * width;
+        s.position.y = (0.5f - v.clip.y * invW * 0.5f) * height;
+        s.color = {ToByte(v.color.x), ToByte(v.color.y), ToByte(v.color.z), ToByte(v.color.w)};
+        s.tex_coord = {v.uv.x, v.uv.y};
+        return s;
+    }
+};
+
+void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
+                               float depthBias) {
+    // Entirely beyond the far plane: nothing to draw.
+    bool allFar = true;
+    for (int i = 0; i < count && allFar; ++i) allFar = poly[i].clip.w > view.farW;
+    if (allFar) return;
+    ClipVertex clipped[kMaxClipVertices];
+    const int n = ClipPolygon(poly, count, view.nearW, kGuardBand, clipped);
+    if (n < 3) return;
+    float depth = 0.0f;
+    bool blend = texture != nullptr;
+    for (int i = 0; i < n; ++i) {
+        depth += clipped[i].clip.w;
+        blend = blend || clipped[i].color.w < 0.999f;
+    }
+    depth /= static_cast<float>(n);
+    const auto first = static_cast<uint32_t>(_vertices.size());
+    const SDL_Vertex v0 = view.ToScreen(clipped[0]);
+    SDL_Vertex prev = view.ToScreen(clipped[1]);
+    for (int i = 2; i < n; ++i) {
+        const SDL_Vertex cur = view.ToScreen(clipped[i]);
+        _vertices.push_back(v0);
+        _vertices.push_back(prev);
+        _vertices.push_back(cur);
+        prev = cur;
+    }
+    _items.push_back({depth - depthBias, order, first, static_cast<uint32_t>(_vertices.size() - first), texture, blend});
+}
+
+void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height,
+                          TextCache* text) {
+    _vertices.clear();
+    _items.clear();
+    _stats = {};
+    if (width < 1 || height < 1) return;
+    View view;
+    const Matrix4 proj = camera.ProjectionMatrix();
+    view.viewProj = proj * camera.ViewMatrix();
+    const Engine::Transform& ct = camera.transform();
+    view.eye = ct.Position();
+    const Engine::Quaternion q = ct.Rotation();
+    view.camRight = q * Engine::Math::Right;
+    view.camUp = q * Engine::Math::Up;
+    view.camForward = q * Engine::Math::Forward;
+    view.nearW = std::max(1e-3f, camera.nearClipPlane);
+    view.farW = std::max(view.nearW * 2.0f, camera.farClipPlane);
+    view.width = static_cast<float>(width);
+    view.height = static_cast<float>(height);
+    view.focalPx = proj[1][1] * view.height * 0.5f;
+    const float len = glm::length(light.towardsLight);
+    view.toLight = len > 1e-6f ? light.towardsLight / len : Engine::Math::Up;
+    view.light = &light;
+
+    AddMeshes(scene, view);
+    if (text) AddLabels(scene, view, *text);
+    AddParticles(scene, view);
+    AddTrails(scene, view);
+
+    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+    _stats.items = static_cast<int>(_items.size());
+    _stats.vertices = static_cast<int>(_vertices.size());
+}
+
+void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
+    for (Engine::MeshRenderer* r : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        const Engine::Material* material = r->FindMaterial(0);
+        const Vector2 tiling = material ? material->tiling : Vector2(1.0f);
+        const int tx = Engine::Math::RoundToIntChecked(tiling.x, 1);
+        const int tz = Engine::Math::RoundToIntChecked(tiling.y, 1);
+        const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz);
+        const Vector4 albedo = ToVec(r->MainColor());
+        if (albedo.w <= 0.0f) continue;
+        const float contrast = material && (tx > 1 || tz > 1) ? material->GetFloat("_Checker", 0.1f) : 0.0f;
+        const int parityShift = material ? (Engine::Math::ToIntChecked(std::floor(material->offset.x)) +
+                                            Engine::Math::ToIntChecked(std::floor(material->offset.y))) & 1
+                                         : 0;
+        const Matrix4& model = r->transform().LocalToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const Matrix4 mvp = view.viewProj * model;
+
+        _clipScratch.resize(mesh.vertices.size());
+        _worldScratch.resize(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector4 p(mesh.vertices[i].position, 1.0f);
+            _worldScratch[i] = Vector3(model * p);
+            _clipScratch[i] = mvp * p;
+        }
+        if (mesh.smooth) {
+            _colorScratch.resize(mesh.vertices.size());
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                Vector3 n = normalMatrix * mesh.vertices[i].normal;
+                const float nl = glm::length(n);
+                n = nl > 1e-8f ? n / nl : Engine::Math::Up;
+                _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, r->lit);
+            }
+        }
+        for (const MeshTriangle& t : mesh.triangles) {
+            const Vector3& a = _worldScratch[t.a];
+            Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
+            if (mirrored) n = -n;
+            if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
+            ClipVertex poly[3];
+            const uint16_t idx[3] = {t.a, t.b, t.c};
+            if (mesh.smooth) {
+                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
+            } else {
+                const float nl = glm::length(n);
+                const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
+                const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
+                Vector4 c = albedo;
+                if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
+                // One colour for the whole face keeps SDL on its fast uniform fill.
+                const Vector4 shaded = view.Shade(c, unit, depth, r->lit);
+                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
+            }
+            AddPolygon(view, poly, 3, r->sortingOrder, nullptr);
+        }
+    }
+}
+
+void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, TextCache& text) {
+    for (Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
+        if (!label->IsActiveAndEnabled() || label->text.empty()) continue;
+        const Engine::Transform& t = label->transform();
+        const Vector3 centre = t.Position();
+        const float depth = glm::dot(centre - view.eye, view.camForward);
+        if (depth <= view.nearW || depth > view.farW) continue;
+        const Vector3 scale = t.LossyScale();
+        const float worldHeight = Finite(label->size) * std::fabs(Finite(scale.y));
+        if (worldHeight <= 0.0f) continue;
+        // The texture size nearest to what the label covers on screen.
+        const float screenPx = worldHeight * view.focalPx / depth;
+        if (screenPx < 2.0f) continue;
+        int px = kLabelSizes[0];
+        for (int s : kLabelSizes)
+            if (static_cast<float>(s) <= screenPx * 1.2f) px = s;
+        const std::vector<Engine::UI::TextRun> runs =
+            label->richText ? Engine::UI::ParseRichText(label->text, label->color)
+                            : std::vector<Engine::UI::TextRun>{{label->text, label->color}};
+        float totalPx = 0.0f;
+        for (const auto& run : runs) totalPx += static_cast<float>(text.Measure(run.text, px));
+        const float lineH = static_cast<float>(text.LineHeight(px));
+        if (totalPx <= 0.0f || lineH <= 0.0f) continue;
+        const float unit = worldHeight / lineH;   // world units per texture pixel
+        Vector3 right, up;
+        if (label->faceCamera) {
+            right = view.camRight;
+            up = view.camUp;
+        } else {
+            right = t.Right();
+            up = t.Up();
+        }
+        float x = -totalPx * 0.5f;
+        for (const auto& run : runs) {
+            const TextTexture* tex = text.Get(run.text, px);
+            if (!tex) continue;
+            const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+            const Vector3 left = centre + right * (x * unit) - up * (h * 0.5f * unit);
+            const Vector3 corners[4] = {left + up * (h * unit), left + right * (w * unit) + up * (h * unit),
+                                        left + right * (w * unit), left};
+            const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            ClipVertex poly[4];
+            for (int k = 0; k < 4; ++k) poly[k] = {view.viewProj * Vector4(corners[k], 1.0f), ToVec(run.color), uvs[k]};
+            AddPolygon(view, poly, 4, 0, tex->texture, kLabelBias);
+            x += w;
+        }
+    }
+}
+
+void WorldRenderer::AddParticles(const Engine::Scene& scene, const View& view) {
+    for (Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled()) continue;
+        for (const Engine::Particle& p : ps->Particles()) {
+            const float half = ps->SizeOf(p) * 0.5f;
+            const Color c = ps->ColorOf(p);
+            if (half <= 0.0f || c.a <= 0.0f) continue;
+            const Vector3 r = view.camRight * half, u = view.camUp * half;
+            const Vector3 corners[4] = {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u};
+            ClipVertex poly[4];
+            for (int k = 0; k < 4; ++k) poly[k] = {view.viewProj * Vector4(corners[k], 1.0f), ToVec(c), {}};
+            AddPolygon(view, poly, 4, 0, nullptr);
+        }
+    }
+}
+
+void WorldRenderer::AddTrails(const Engine::Scene& scene, const View& view) {
+    for (Engine::TrailRenderer* trail : scene.FindObjectsOfType<Engine::TrailRenderer>()) {
+        if (!trail->IsActiveAndEnabled()) continue;
+        const auto& points = trail->Points();
+        if (points.empty()) continue;
+        // Newest first: the head (the object now), then the recorded points back to the oldest.
+        struct P {
+            Vector3 pos;
+            float t;
+        };
+        std::vector<P> chain;
+        chain.reserve(points.size() + 1);
+        chain.push_back({trail->transform().Position(), 0.0f});
+        for (auto it = points.rbegin(); it != points.rend(); ++it) chain.push_back({it->position, trail->AgeFraction(it->time)});
+        for (size_t i = 0; i + 1 < chain.size(); ++i) {
+            const P& a = chain[i];
+            const P& b = chain[i + 1];
+            const Vector3 along = b.pos - a.pos;
+            const Vector3 mid = (a.pos + b.pos) * 0.5f;
+            Vector3 side = glm::cross(along, view.eye - mid);
+            const float sl = glm::length(side);
+            if (sl < 1e-8f) continue;
+            side /= sl;
+            const Vector3 sa = side * (trail->WidthAt(a.t) * 0.5f), sb = side * (trail->WidthAt(b.t) * 0.5f);
+            const Vector4 ca = ToVec(trail->ColorAt(a.t)), cb = ToVec(trail->ColorAt(b.t));
+            ClipVertex poly[4] = {{view.viewProj * Vector4(a.pos + sa, 1.0f), ca, {}},
+                                  {view.viewProj * Vector4(b.pos + sb, 1.0f), cb, {}},
+                                  {view.viewProj * Vector4(b.pos - sb, 1.0f), cb, {}},
+                                  {view.viewProj * Vector4(a.pos - sa, 1.0f), ca, {}}};
+            AddPolygon(view, poly, 4, 0, nullptr);
+        }
+    }
+}
+
+void WorldRenderer::Submit(SDL_Renderer* renderer) {
+    size_t i = 0;
+    while (i < _items.size()) {
+        const SDL_Texture* tex = _items[i].texture;
+        const bool blend = _items[i].blend;
+        _batch.clear();
+        size_t j = i;
+        for (; j < _items.size() && _items[j].texture == tex && _items[j].blend == blend; ++j)
+            _batch.insert(_batch.end(), _vertices.begin() + _items[j].first,
+                          _vertices.begin() + _items[j].first + _items[j].count);
+        // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
+        SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
+                           nullptr, 0);
+        ++_stats.drawCalls;
+        i = j;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace Render

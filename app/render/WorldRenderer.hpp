@@ -1,0 +1,77 @@
+// Draws the scene through a camera: every enabled MeshRenderer with its material colour under one
+// directional light and an ambient term, world-space TextLabels, particles and trails. Everything becomes
+// screen triangles, clipped at the near plane, sorted by sorting order and then far to near, and handed to
+// SDL's renderer in as few calls as their textures and blending allow.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/render/Clip.hpp"
+#include "engine/Math.hpp"
+
+namespace Engine {
+class Camera;
+class Scene;
+}  // namespace Engine
+
+namespace Render {
+
+class TextCache;
+
+struct LightSettings {
+    Engine::Vector3 towardsLight{0.35f, 0.85f, -0.4f};   // normalised when used
+    float ambient = 0.58f;
+    float diffuse = 0.45f;
+    Engine::Color fogColor{0.80f, 0.90f, 0.98f, 1.0f};
+    float fogStart = 60.0f;    // world units from the camera
+    float fogEnd = 300.0f;
+    float fogMax = 0.65f;
+};
+
+class WorldRenderer {
+public:
+    struct Stats {
+        int items = 0;        // sorted pieces (faces, particles, labels)
+        int vertices = 0;
+        int drawCalls = 0;
+    };
+
+    // Turns the scene into screen geometry for a target of `width` × `height` pixels. `text` may be null
+    // (labels are then left out).
+    void Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height, TextCache* text);
+    void Submit(SDL_Renderer* renderer);
+    const Stats& LastStats() const { return _stats; }
+
+    LightSettings light;
+
+private:
+    struct Item {
+        float depth;
+        int order;
+        uint32_t first;      // into _vertices
+        uint32_t count;      // a multiple of 3
+        SDL_Texture* texture;
+        bool blend;
+    };
+    struct View;
+
+    void AddMeshes(const Engine::Scene& scene, const View& view);
+    void AddLabels(const Engine::Scene& scene, const View& view, TextCache& text);
+    void AddParticles(const Engine::Scene& scene, const View& view);
+    void AddTrails(const Engine::Scene& scene, const View& view);
+    // Clips the polygon and stores it as one item.
+    void AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
+                    float depthBias = 0.0f);
+
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<Item> _items;
+    std::vector<SDL_Vertex> _batch;
+    std::vector<Engine::Vector4> _clipScratch;
+    std::vector<Engine::Vector3> _worldScratch;
+    std::vector<Engine::Vector4> _colorScratch;
+    Stats _stats;
+};
+
+}  // namespace Render
