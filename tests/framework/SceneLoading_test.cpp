@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/presentation/loading/BetweenScenesValueSetter.hpp"
@@ -117,3 +118,21 @@ TEST(LoadingScreenAnimationTest, CyclesItsPatternsSafelyAndAnEmptyListKeepsThePl
 }
 
 }  // namespace
+
+#include "framework/presentation/OpenURL.hpp"
+
+TEST(OpenURLTest, OnlyWebAddressesAreOpened) {
+    using OrvaneEssential::MonetizationSystems::Utils::OpenURL;
+    struct Case {
+        const char* url;
+        bool web;
+    } cases[] = {{"https://example.org/privacy", true}, {"http://example.org", true}, {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false}, {"https://a b", false}, {"", false}, {"/usr/bin/xterm", false}};
+    for (const auto& c : cases) EXPECT_EQ(OpenURL::IsWebAddress(c.url), c.web) << c.url;
+    Engine::Runtime rt;
+    Engine::LogCapture log;
+    auto& link = rt.GetScene().CreateGameObject("Link").AddComponent<OpenURL>();
+    link.url = "file:///etc/passwd";
+    EXPECT_FALSE(link.Open());
+    EXPECT_TRUE(log.Contains("not a web address"));
+}
