@@ -6,9 +6,11 @@ namespace OrvaneGame::InGame::Interactable {
 
 class BumpObstacle final : public BaseObstacle {
 public:
-    static void Fields(Engine::FieldVisitor& v);
+    static void Fields(Engine::FieldVisitor& v);   // the obstacle's fields, bumpSfxData
 
     void PlayerTriggerEnter(PlayerManager& player) override;
+
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> bumpSfxData;   // optional
 };
 
 }  // namespace OrvaneGame::InGame::Interactable
