@@ -10,6 +10,7 @@
 #include "framework/core/ReactiveMessageHelper.hpp"
 #include "framework/helpers/NumberText.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
+#include "framework/input/InputManager.hpp"
 #include "framework/presentation/HapticManager.hpp"
 #include "framework/presentation/SettingsManager.hpp"
 #include "framework/presentation/audio/AudioManager.hpp"
@@ -152,7 +153,7 @@ void LevelManagerEventBindings::AfterLevelLoad() {
     if (auto audio = Singleton::Get<M::AudioManager>()) audio->ResetPitch();
     if (auto ui = Singleton::Get<M::UIManager>()) ui->ShowInGameUI();
     if (auto gm = Singleton::Get<Managers::GameManager>()) gm->LevelLoadFadeOut();
-    // First touch is switched off here once the input manager is part of the game.
+    if (auto input = Singleton::Get<M::InputManager>()) input->SetFirstTouchEnabled(false);
 }
 
 void LevelManagerEventBindings::DestroyedLevel() {
@@ -179,7 +180,7 @@ bool UIManagerEventBindings::EnableLevelCompletedOnClick() {
 }
 
 void UIManagerEventBindings::SettingOpen() {
-    // Input is switched off here once the input manager is part of the game.
+    if (auto input = Singleton::Get<M::InputManager>()) input->SetDisableInput(true);
     if (auto* handler = GameStateHandler::Instance()) handler->ChangeGameState(GameState::Paused);
 }
 
@@ -214,7 +215,7 @@ void SettingsManagerEventBindings::BindEvents() {
 }
 
 void SettingsManagerEventBindings::ExitButtonClicked() {
-    // Input is switched back on here once the input manager is part of the game.
+    if (auto input = Singleton::Get<M::InputManager>()) input->SetDisableInput(false);
     auto* handler = GameStateHandler::Instance();
     if (!handler || handler->PreviousState() == handler->CurrentState()) return;
     GameState back = handler->PreviousState();
