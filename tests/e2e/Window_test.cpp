@@ -1,0 +1,131 @@
+// The binary as a player or a tester sees it beyond scripts: bots, screenshots, the fall-back when there is
+// no display, and a real window under a virtual X server that takes a real mouse click.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestContent.hpp"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result Shell(const std::string& cmd) {
+    Result r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+Result Orvane(const std::string& args) { return Shell(std::string(ORVANE_BINARY) + " " + args); }
+
+std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Width and height from a PNG's header, or (0, 0) when the file is not a PNG.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(24, '\0');
+    if (!in.read(head.data(), 24) || head.compare(1, 3, "PNG") != 0 || head.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(BotRuns, TheRandomBotStartsARunAndTheSameSeedPrintsTheSameSummary) {
+    auto data1 = TestSupport::MakeTempDir("e2e-bot"), data2 = TestSupport::MakeTempDir("e2e-bot");
+    const std::string args = "--headless --scene GameScene --bot random --seed 5 --frames 240 --summary - --data-dir ";
+    Result a = Orvane(args + data1.string()), b = Orvane(args + data2.string());
+    EXPECT_EQ(a.status, 0) << a.out;
+    EXPECT_NE(a.out.find(R"({"event":"exit","frames":240,"state":"InGame")"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    Result bad = Orvane("--headless --bot sleepy");
+    EXPECT_EQ(bad.status, 2) << bad.out;
+    EXPECT_NE(bad.out.find("--bot"), std::string::npos) << bad.out;
+}
+
+TEST(Screenshots, TheLastFrameAndEveryNthFrameAreSavedAsPortraitPngs) {
+    auto dir = TestSupport::MakeTempDir("e2e-shots");
+    Result r = Orvane("--headless --scene GameScene --frames 100 --data-dir " + dir.string() + " --screenshot " +
+                      (dir / "last.png").string() + " --screenshot-every 50 --screenshot-dir " + (dir / "every").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* f : {"last.png", "every/frame-000050.png", "every/frame-000100.png"})
+        EXPECT_EQ(PngSize(dir / f), std::make_pair(540, 960)) << f;
+    EXPECT_FALSE(std::filesystem::exists(dir / "every/frame-000025.png"));
+    Result wide = Orvane("--headless --frames 5 --width 800 --height 600 --screenshot " + (dir / "wide.png").string());
+    EXPECT_EQ(PngSize(dir / "wide.png"), std::make_pair(800, 600)) << wide.out;
+
+    EXPECT_EQ(Orvane("--headless --frames 5 --screenshot-every 5").status, 2);
+    // A screenshot that cannot be written is a failed run, not a quiet success.
+    WriteFile(dir / "file", "x");
+    Result bad = Orvane("--headless --frames 5 --screenshot " + (dir / "file" / "shot.png").string());
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find("screenshot failed"), std::string::npos) << bad.out;
+}
+
+TEST(NoDisplay, AWindowRunFallsBackToHeadlessOrSaysWhyWhenAWindowIsRequired) {
+    auto data = TestSupport::MakeTempDir("e2e-nodisplay");
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ";
+    Result fallback = Shell(env + ORVANE_BINARY + " --scene GameScene --frames 20 --summary - --data-dir " + data.string());
+    EXPECT_EQ(fallback.status, 0) << fallback.out;
+    EXPECT_NE(fallback.out.find("no window could be opened"), std::string::npos) << fallback.out;
+    EXPECT_NE(fallback.out.find("playing headless"), std::string::npos) << fallback.out;
+    EXPECT_NE(fallback.out.find(R"({"event":"exit","frames":20,"state":"Init")"), std::string::npos) << fallback.out;
+    Result required = Shell(env + ORVANE_BINARY + " --require-window --frames 20 --data-dir " + data.string());
+    EXPECT_EQ(required.status, 3) << required.out;
+}
+
+TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevelEnd) {
+    if (Shell("command -v xvfb-run").status != 0 || Shell("command -v xdotool").status != 0)
+        FAIL() << "xvfb-run and xdotool are needed (scripts/setup installs them)";
+    Result probe = Shell("timeout 30 xvfb-run -a sh -c 'echo xvfb-is-up'");
+    if (probe.out.find("xvfb-is-up") == std::string::npos) GTEST_SKIP() << "Xvfb cannot start here: " << probe.out;
+
+    auto dir = TestSupport::MakeTempDir("e2e-window");
+    const std::string bin = ORVANE_BINARY;
+    const std::string script = WriteFile(dir / "win.txt", "wait 10\ntap 270 600\nwait 5\ncheat money 12\ncheat win\nwait 5\n");
+    // The window's run: a click in the play area a moment after the window shows, a second one in case
+    // the first came before the level was ready; then a scripted run in a window of its own.
+    const std::string inner =
+        "env -u SDL_VIDEODRIVER " + bin + " --scene GameScene --frames 420 --summary " + (dir / "click.jsonl").string() +
+        " --data-dir " + (dir / "d1").string() + " --screenshot " + (dir / "window.png").string() + " & pid=$!; " +
+        "wid=$(xdotool search --sync --name 'Orvane Arm Runner' | head -1); " +
+        "sleep 1.5; xdotool mousemove --window \"$wid\" 270 600 click 1; " +
+        "sleep 1.5; xdotool mousemove --window \"$wid\" 270 620 click 1; wait $pid; echo click-run=$?; " +
+        "env -u SDL_VIDEODRIVER " + bin + " --scene GameScene --frames 40 --summary - --data-dir " + (dir / "d2").string() +
+        " --script " + script + "; echo script-run=$?";
+    Result r = Shell("timeout 120 xvfb-run -a -s '-screen 0 1024x1024x24' sh -c '" + [&] {
+        std::string escaped;
+        for (char c : inner) escaped += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return escaped;
+    }() + "'");
+    EXPECT_NE(r.out.find("click-run=0"), std::string::npos) << r.out;
+    std::ifstream click(dir / "click.jsonl");
+    const std::string clickSummary(std::istreambuf_iterator<char>(click), {});
+    EXPECT_NE(clickSummary.find(R"("frames":420,"state":"InGame","scene":"GameScene")"), std::string::npos)
+        << clickSummary << "\n" << r.out;
+    EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(540, 960));
+    EXPECT_NE(r.out.find("script-run=0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":12.0})"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("no window could be opened"), std::string::npos) << r.out;   // both really had a window
+}
+
+}  // namespace

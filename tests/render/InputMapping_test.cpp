@@ -1,0 +1,88 @@
+// Input that does not come from a script: window points on high-density or resized windows become game
+// pixels, and the random bot's touches are reproducible, paired and kept inside the play area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/RandomBot.hpp"
+#include "app/render/Viewport.hpp"
+
+namespace {
+
+TEST(Viewport, WindowPointsBecomeGamePixels) {
+    struct Case {
+        Render::Viewport view;
+        Engine::Vector2 window, game;
+    };
+    const Case cases[] = {
+        {{540, 960, 540, 960}, {270, 600}, {270, 600}},       // one pixel per point
+        {{540, 960, 1080, 1920}, {270, 600}, {540, 1200}},    // a high-density display
+        {{300, 400, 600, 800}, {-10, 500}, {-20, 1000}},      // a drag that left the window keeps going
+        {{0, 0, 540, 960}, {5, 5}, {5, 5}},                    // a minimised window reports no size
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.view.WindowToGame(c.window), c.game);
+    Render::Viewport touch{540, 960, 1080, 1920};
+    EXPECT_EQ(touch.NormalizedToGame({0.5f, 0.25f}), Engine::Vector2(540, 480));
+    EXPECT_EQ(touch.WindowToGame({NAN, 10}), Engine::Vector2(0, 20));
+}
+
+struct Recorder : App::InputSink {
+    struct Event {
+        char kind;
+        int finger;
+        Engine::Vector2 at;
+        bool operator==(const Event&) const = default;
+    };
+    std::vector<Event> events;
+    void Down(int f, Engine::Vector2 p) override { events.push_back({'d', f, p}); }
+    void Move(int f, Engine::Vector2 p) override { events.push_back({'m', f, p}); }
+    void Up(int f, Engine::Vector2 p) override { events.push_back({'u', f, p}); }
+};
+
+std::vector<Recorder::Event> Play(uint64_t seed, int frames) {
+    auto bot = App::MakeBot("random", seed);
+    Recorder rec;
+    App::BotView view;
+    for (int f = 0; f < frames; ++f) {
+        view.frame = f;
+        bot->Act(view, rec);
+    }
+    return rec.events;
+}
+
+TEST(RandomBot, TheSameSeedPlaysTheSameTouchesInsideThePlayArea) {
+    const auto a = Play(7, 3000), b = Play(7, 3000), c = Play(8, 3000);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    int downs = 0, moves = 0;
+    bool held = false;
+    for (const auto& e : a) {
+        EXPECT_GE(e.at.x, App::RandomBot::kLeft * 540 - 0.01f);
+        EXPECT_LE(e.at.x, App::RandomBot::kRight * 540 + 0.01f);
+        EXPECT_GE(e.at.y, App::RandomBot::kTop * 960 - 0.01f);
+        EXPECT_LE(e.at.y, App::RandomBot::kBottom * 960 + 0.01f);
+        // Every touch goes down, maybe moves, and comes up before the next one.
+        if (e.kind == 'd') {
+            EXPECT_FALSE(held);
+            held = true;
+            ++downs;
+        } else {
+            EXPECT_TRUE(held);
+        }
+        if (e.kind == 'm') ++moves;
+        if (e.kind == 'u') held = false;
+    }
+    EXPECT_GT(downs, 40);   // about one touch every 30 frames
+    EXPECT_GT(moves, downs);
+    EXPECT_FALSE(Play(7, 60).empty());   // it starts playing within the first second
+}
+
+TEST(RandomBot, UnknownNamesMakeNoBot) {
+    EXPECT_EQ(App::MakeBot("greedy-ish", 1), nullptr);
+    ASSERT_NE(App::MakeBot("none", 1), nullptr);
+    Recorder rec;
+    App::MakeBot("none", 1)->Act({}, rec);
+    EXPECT_TRUE(rec.events.empty());
+}
+
+}  // namespace
