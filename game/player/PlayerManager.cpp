@@ -11,6 +11,8 @@
 #include "framework/presentation/audio/SfxData.hpp"
 #include "framework/presentation/camera/StateDrivenCameraManager.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
+#include "framework/input/HorizontalSwerveInputController.hpp"
+#include "game/player/Level.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
 
@@ -19,6 +21,7 @@ namespace OrvaneGame::Player {
 using InGame::UnitPhysicalSystem::UnitLocomotion;
 using InGame::UnitPhysicalSystem::UnitManager;
 using OrvaneCore::Helpers::OrvaneObjectHelper;
+using OrvaneCore::InputSystemHandler::HorizontalSwerveInputController;
 using OrvaneCore::Managers::GameState;
 using OrvaneCore::Managers::GameStateHandler;
 using OrvaneCore::Managers::OrvaneCameraState;
@@ -32,6 +35,7 @@ void PlayerManager::Fields(Engine::FieldVisitor& v) {
     v.Field("unitManager", &PlayerManager::unitManager);
     v.Field("doorEnterSfxData", &PlayerManager::doorEnterSfxData);
     v.Field("armHolderGround", &PlayerManager::armHolderGround);
+    v.Field("swerveInputController", &PlayerManager::swerveInputController);
 }
 
 std::optional<Engine::Vector3> PlayerManager::LiveFigurePosition() {
@@ -40,6 +44,9 @@ std::optional<Engine::Vector3> PlayerManager::LiveFigurePosition() {
 }
 
 Engine::Vector3 PlayerManager::FigurePosition() const {
+    if (!swerveInputController.empty())
+        if (HorizontalSwerveInputController* first = swerveInputController.front().Get())
+            if (Engine::Transform* figure = first->TargetTransform()) return figure->Position();
     if (UnitManager* unit = unitManager.Get())
         if (UnitLocomotion* loco = unit->Locomotion())
             if (Engine::Transform* t = loco->MoveTransform()) return t->Position();
@@ -112,7 +119,7 @@ void PlayerManager::Update() {
     const float dt = Engine::Time::DeltaTime();
     if (Engine::Transform* holder = armHolderGround.Get()) {
         // Leans towards the drag, and comes back to straight more slowly than it leans.
-        const float delta = 0.0f;
+        const float delta = SteeringDelta();
         const float yaw = delta > 0.0f ? _targetRot : (delta < 0.0f ? -_targetRot : 0.0f);
         const float factor = delta != 0.0f ? std::min(2.0f * dt, 1.0f) : dt;
         holder->SetLocalRotation(Engine::Math::Lerp(holder->LocalRotation(), Engine::Math::Euler(0.0f, yaw, 0.0f), factor));
@@ -120,6 +127,12 @@ void PlayerManager::Update() {
     if (_inBonusState) {
         if (UnitManager* unit = unitManager.Get()) unit->OverrideSpeed(std::min(unit->CurrentSpeed() + dt / 10.0f, 10.0f), true);
     }
+}
+
+float PlayerManager::SteeringDelta() const {
+    if (swerveInputController.empty()) return 0.0f;
+    HorizontalSwerveInputController* first = swerveInputController.front().Get();
+    return first ? first->TouchDelta() : 0.0f;
 }
 
 void PlayerManager::TakeImpact(bool goBack, bool hideWeapons) {
@@ -152,9 +165,34 @@ void PlayerManager::HitLevelEndColumn() {
 
 void PlayerManager::StopAllMovement() {
     if (UnitManager* unit = unitManager.Get()) unit->StopAllMovement();
+    for (const auto& swerve : swerveInputController)
+        if (HorizontalSwerveInputController* s = swerve.Get()) s->SetDisableInput(true);
 }
 
-void PlayerManager::DisableInput() {}
+void PlayerManager::DisableInput() {
+    for (const auto& swerve : swerveInputController)
+        if (HorizontalSwerveInputController* s = swerve.Get()) s->SetDisableInput(true);
+    if (swerveInputController.empty()) return;
+    HorizontalSwerveInputController* first = swerveInputController.front().Get();
+    Engine::Transform* firstTarget = first ? first->TargetTransform() : nullptr;
+    if (!firstTarget) return;
+    const Engine::Transform* parent = transform().Parent();
+    const float keptX = (parent ? parent->InverseTransformPoint(firstTarget->Position()) : firstTarget->Position()).x;
+    const Engine::Quaternion keptRotation = firstTarget->Rotation();
+    for (size_t i = 1; i < swerveInputController.size(); ++i) {
+        HorizontalSwerveInputController* s = swerveInputController[i].Get();
+        Engine::Transform* target = s ? s->TargetTransform() : nullptr;
+        if (!target) continue;
+        if (target == cameraFollower.Get()) {
+            if (InGame::Level* level = InGame::Level::Current()) target->SetParent(&level->transform(), true);
+            continue;
+        }
+        Engine::Vector3 p = target->LocalPosition();
+        p.x = keptX;
+        target->SetLocalPosition(p);
+        target->SetRotation(keptRotation);
+    }
+}
 
 void PlayerManager::PlayBuffParticle() {
     if (doorEnterSfxData) doorEnterSfxData->PlaySfx();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Component.hpp"
 #include "engine/Events.hpp"
@@ -19,6 +20,9 @@ class Transform;
 
 namespace OrvaneCore::AudioSystem {
 class SfxData;
+}
+namespace OrvaneCore::InputSystemHandler {
+class HorizontalSwerveInputController;
 }
 namespace OrvaneCore::Managers {
 class StateDrivenCameraManager;
@@ -38,7 +42,7 @@ public:
     // Where the live player's figure stands in the world, if there is a live player.
     static std::optional<Engine::Vector3> LiveFigurePosition();
 
-    // The figure's world position: the steered figure when there is one, else the moving root.
+    // The figure's world position: the target of the first steering when there is one, else the moving root.
     Engine::Vector3 FigurePosition() const;
 
     // Only a knock-back that keeps the weapons (goBack and not hideWeapons) does anything.
@@ -50,7 +54,10 @@ public:
     // `onLanded` runs (the podium's animation).
     void LevelEndSuccess(Engine::Transform& podiumTarget, std::function<void()> onLanded);
     void HitLevelEndColumn();
+    // The unit stops for good and the steering is switched off.
     void StopAllMovement();
+    // Switches the steering off and lines every steered part up with the first one, where it stays; the
+    // camera follower is left behind in the level, so the camera stops following.
     void DisableInput();
     void PlayBuffParticle();
     void Collect(float collectValue);
@@ -79,9 +86,12 @@ public:
     Engine::Ref<InGame::UnitPhysicalSystem::UnitManager> unitManager;
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> doorEnterSfxData;   // optional
     Engine::Ref<Engine::Transform> armHolderGround;
+    // The first one is the figure's own steering: its finger travel leans the arm holder.
+    std::vector<Engine::Ref<OrvaneCore::InputSystemHandler::HorizontalSwerveInputController>> swerveInputController;
 
 private:
     void Listen();
+    float SteeringDelta() const;
     // The registry's camera manager, looked up again once a destroyed one was replaced; none without one.
     static OrvaneCore::Managers::StateDrivenCameraManager* CameraManager();
 

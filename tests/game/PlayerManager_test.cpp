@@ -2,11 +2,16 @@
 // speed ramp, the camera binding and its state switches, and the live player.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/Input.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"
 #include "framework/presentation/CameraConstructor.hpp"
+#include "framework/input/HorizontalSwerveInputController.hpp"
 #include "framework/presentation/camera/StateDrivenCameraManager.hpp"
+#include "game/player/Level.hpp"
 #include "tests/game/PlayerTestScene.hpp"
 
 using namespace RunnerTest;
@@ -186,6 +191,98 @@ TEST_F(PlayerCameraTest, GameStatesSwitchTheCamera) {
     SetState(GameState::SimulationInGame);
     EXPECT_EQ(cam->CurrentState(), OrvaneCameraState::Special2);
     EXPECT_FLOAT_EQ(cam->StateDriven()->defaultBlendTime, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped player template, steered with a finger: the arm holder leans with the drag, and a stopped
+// or shut-down player no longer steers.
+class PlayerSteeringTest : public ::testing::Test, public RunnerScene {
+protected:
+    void SetUp() override {
+        level = &scene().CreateGameObject("Level");
+        level->AddComponent<OrvaneGame::InGame::Level>();
+        auto& holderObject = scene().CreateGameObject("PlayerHolder", &level->transform());
+        holderObject.transform().SetPosition(Vector3(0.0f, 0.0f, 5.0f));
+        root = &scene().Instantiate("player/Player", &holderObject.transform());
+        player = root->GetComponent<PlayerManager>();
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(player->swerveInputController.size(), 2u);
+        figure = player->swerveInputController[0]->TargetTransform();
+        follower = player->cameraFollower.Get();
+        ASSERT_TRUE(figure && follower && player->armHolderGround);
+        Step();
+        SetState(GameState::InGame);
+    }
+    void TearDown() override { Engine::Input::Reset(); }
+    void Drag(float dxPerFrame, int frames) {
+        Engine::Input::FingerDown(0, finger);
+        Step();
+        for (int i = 0; i < frames; ++i) {
+            finger.x += dxPerFrame;
+            Engine::Input::FingerMove(0, finger);
+            Step();
+        }
+    }
+    void Lift() {
+        Engine::Input::FingerUp(0, finger);
+        Step();
+    }
+    float Lean() const { return Engine::Math::DeltaAngle(0.0f, player->armHolderGround->LocalEulerAngles().y); }
+
+    Engine::GameObject* level = nullptr;
+    Engine::GameObject* root = nullptr;
+    PlayerManager* player = nullptr;
+    Engine::Transform* figure = nullptr;
+    Engine::Transform* follower = nullptr;
+    Engine::Vector2 finger{270.0f, 600.0f};
+};
+
+TEST_F(PlayerSteeringTest, DraggingSteersTheFigureAndLeansTheArmHolderWhichComesBackSlowly) {
+    Drag(12.0f, 8);
+    EXPECT_GT(figure->LocalPosition().x, 0.1f);
+    EXPECT_GT(PlayerManager::LiveFigurePosition()->x, 0.1f) << "the live position is the steered figure's";
+    const float leaning = Lean();
+    EXPECT_GT(leaning, 0.5f);
+    EXPECT_LE(leaning, 4.5f);
+    Drag(-12.0f, 8);
+    EXPECT_LT(Lean(), leaning);
+    Lift();
+    const float released = std::fabs(Lean());
+    Step(16);
+    EXPECT_LT(std::fabs(Lean()), released);
+    EXPECT_GT(std::fabs(Lean()), 0.0f) << "a quarter of a second is not enough to come back at 1 x frame time";
+}
+
+TEST_F(PlayerSteeringTest, AStoppedPlayerNoLongerSteers) {
+    player->StopAllMovement();
+    const float x = figure->LocalPosition().x;
+    const float z = PlayerManager::LiveFigurePosition()->z;
+    Drag(12.0f, 8);
+    EXPECT_FLOAT_EQ(figure->LocalPosition().x, x);
+    EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, z);
+}
+
+TEST_F(PlayerSteeringTest, ShuttingTheInputDownLinesThePartsUpAndLeavesTheCameraFollowerInTheLevel) {
+    Drag(12.0f, 8);
+    Lift();
+    const Vector3 followerAt = follower->Position();
+    player->DisableInput();
+    EXPECT_EQ(follower->Parent(), &level->transform());
+    EXPECT_EQ(follower->Position(), followerAt) << "re-parented where it stood";
+    const float figureX = figure->LocalPosition().x;
+    Drag(12.0f, 8);
+    EXPECT_FLOAT_EQ(figure->LocalPosition().x, figureX);
+    Step(64);
+    EXPECT_EQ(follower->Position(), followerAt) << "the camera no longer follows the run";
+}
+
+TEST_F(PlayerSteeringTest, AFallShutsTheInputDownThroughTheUnit) {
+    player->Unit()->Locomotion()->OnFalling.Raise();
+    EXPECT_EQ(follower->Parent(), &level->transform());
+    EXPECT_TRUE(player->swerveInputController[0]->DisableInput());
 }
 
 }  // namespace

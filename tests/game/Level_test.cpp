@@ -1,0 +1,131 @@
+// The shipped levels as a player with no hands on the screen meets them: one tap starts the run, the figure
+// runs the road by itself through its zones and obstacles, and the level is lost at the end of the road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Input.hpp"
+#include "engine/PublisherService.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Storage.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/player/EmptyRoad.hpp"
+#include "game/player/PlayerManager.hpp"
+#include "game/player/UnitLocomotion.hpp"
+#include "game/player/UnitManager.hpp"
+#include "support/TestContent.hpp"
+
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+using OrvaneCore::Managers::Singleton;
+using OrvaneGame::Player::PlayerManager;
+
+namespace {
+
+struct ShippedLevel {
+    const char* name;
+    bool random;
+    int index;
+    // What the run meets on the way: a wall that throws it back, a speed zone, an override (slow) zone.
+    bool knockedBack, boosted, slowed;
+};
+
+class ShippedLevelRunTest : public ::testing::TestWithParam<ShippedLevel> {
+protected:
+    void SetUp() override {
+        data = TestSupport::MakeTempDir("level-run");
+        Engine::Storage::SetPersistentDataPath(data.string());
+        rt = std::make_unique<Engine::Runtime>();
+        rt->GetScene().LoadSceneNow("GameScene");
+        TestSupport::StepFrames(*rt, 2);
+        lm = Singleton::Get<OrvaneGame::Managers::LevelManager>().Get();
+        auto* gm = Singleton::Get<OrvaneGame::Managers::GameManager>().Get();
+        ASSERT_TRUE(lm && gm);
+        core = &gm->CoreSaveData();
+        fails = gm->OnLevelFailStarted.Add([this] { ++failCount; });
+        wins = gm->OnLevelWinStarted.Add([this] { ++winCount; });
+    }
+    void TearDown() override {
+        fails.Disconnect();
+        wins.Disconnect();
+        rt.reset();
+        Engine::Storage::SetPersistentDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    GameState State() { return GameStateHandler::Instance()->CurrentState(); }
+
+    std::filesystem::path data;
+    std::unique_ptr<Engine::Runtime> rt;
+    OrvaneGame::Managers::LevelManager* lm = nullptr;
+    OrvaneCore::SaveSystem::CoreSaveData* core = nullptr;
+    Engine::Connection fails, wins;
+    int failCount = 0, winCount = 0;
+};
+
+TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTheRoadAndTheLevelFailsThere) {
+    const ShippedLevel& level = GetParam();
+    // The load takes its index from the core record, as after a win.
+    lm->SetIsRandom(level.random);
+    core->LevelIndex = level.index;
+    lm->LoadLevel(level.index);
+    TestSupport::StepFrames(*rt, 2);
+    ASSERT_EQ(State(), GameState::Init);
+    ASSERT_EQ(lm->CurrentLevel()->gameObject().Name(), level.name);
+
+    PlayerManager* player = PlayerManager::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* gap = rt->GetScene().FindFirstObjectOfType<OrvaneGame::InGame::EmptyRoad>();
+    ASSERT_NE(gap, nullptr);
+    const float roadEnd = gap->transform().Position().z;
+    EXPECT_GE(roadEnd, 60.0f);
+    EXPECT_LE(roadEnd, 120.0f);
+    TestSupport::StepFrames(*rt, 30);
+    EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, 0.0f) << "nothing moves before the tap";
+
+    Engine::Input::FingerDown(0, {270, 600});
+    TestSupport::StepFrames(*rt, 1);
+    Engine::Input::FingerUp(0, {270, 600});
+    ASSERT_EQ(State(), GameState::InGame);
+
+    float furthest = 0.0f, lowest = 10.0f, highest = 10.0f;
+    bool slowed = false;
+    for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
+        TestSupport::StepFrames(*rt, 1);
+        if (auto p = PlayerManager::LiveFigurePosition()) furthest = std::max(furthest, p->z);
+        const float speed = player->CurrentSpeed();
+        lowest = std::min(lowest, speed);
+        highest = std::max(highest, speed);
+        slowed |= player->Unit()->Locomotion()->CanOverrideSpeed();
+    }
+    EXPECT_EQ(lowest < 0.0f, level.knockedBack);
+    EXPECT_EQ(highest > 10.5f, level.boosted);
+    EXPECT_EQ(slowed, level.slowed);
+    EXPECT_EQ(State(), GameState::Finished);
+    EXPECT_EQ(failCount, 1);
+    EXPECT_EQ(winCount, 0);
+    const auto at = PlayerManager::LiveFigurePosition();
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->z, roadEnd, 1.0f) << "lost where the road ends";
+    EXPECT_NEAR(at->x, 0.0f, 1e-4f) << "nobody steered";
+    EXPECT_LE(furthest, roadEnd + 1.0f);
+    // A finished level holds the figure where it fell.
+    TestSupport::StepFrames(*rt, 120);
+    EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, at->z);
+    EXPECT_EQ(failCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelRunTest,
+                         ::testing::Values(ShippedLevel{"Level1", false, 0, false, true, false},
+                                           ShippedLevel{"Level2", false, 1, false, true, true},
+                                           ShippedLevel{"Level3", false, 2, true, true, true},
+                                           ShippedLevel{"Random1", true, 0, true, true, false},
+                                           ShippedLevel{"Random2", true, 1, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
