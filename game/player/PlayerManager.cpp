@@ -6,12 +6,13 @@
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 #include "engine/camera/Camera.hpp"  // the camera manager header needs the complete camera type
+#include "engine/render/ParticleSystem.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"
-#include "framework/presentation/audio/SfxData.hpp"
-#include "framework/presentation/camera/StateDrivenCameraManager.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 #include "framework/input/HorizontalSwerveInputController.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
+#include "framework/presentation/camera/StateDrivenCameraManager.hpp"
 #include "game/player/Level.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
@@ -33,6 +34,7 @@ ORVANE_REGISTER_COMPONENT(PlayerManager)
 void PlayerManager::Fields(Engine::FieldVisitor& v) {
     v.Field("cameraFollower", &PlayerManager::cameraFollower);
     v.Field("unitManager", &PlayerManager::unitManager);
+    v.Field("buffParticle", &PlayerManager::buffParticle);
     v.Field("doorEnterSfxData", &PlayerManager::doorEnterSfxData);
     v.Field("armHolderGround", &PlayerManager::armHolderGround);
     v.Field("swerveInputController", &PlayerManager::swerveInputController);
@@ -195,6 +197,7 @@ void PlayerManager::DisableInput() {
 }
 
 void PlayerManager::PlayBuffParticle() {
+    if (Engine::ParticleSystem* particle = buffParticle.Get()) particle->Play();
     if (doorEnterSfxData) doorEnterSfxData->PlaySfx();
 }
 

@@ -15,6 +15,7 @@
 
 namespace Engine {
 class FieldVisitor;
+class ParticleSystem;
 class Transform;
 }  // namespace Engine
 
@@ -84,6 +85,7 @@ public:
 
     Engine::Ref<Engine::Transform> cameraFollower;
     Engine::Ref<InGame::UnitPhysicalSystem::UnitManager> unitManager;
+    Engine::Ref<Engine::ParticleSystem> buffParticle;                      // optional
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> doorEnterSfxData;   // optional
     Engine::Ref<Engine::Transform> armHolderGround;
     // The first one is the figure's own steering: its finger travel leans the arm holder.

@@ -1,12 +1,16 @@
 #include "game/player/interactables/BaseObstacle.hpp"
 
 #include "engine/Registration.hpp"
+#include "engine/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 
 namespace OrvaneGame::InGame::Interactable {
 
 void BaseObstacle::Fields(Engine::FieldVisitor& v) {
     BaseInteractable::Fields(v);
+    v.Field("bulletEnterParticle", &BaseObstacle::bulletEnterParticle);
+    v.Field("playerEnterParticle", &BaseObstacle::playerEnterParticle);
     v.Field("playerEnterSfxData", &BaseObstacle::playerEnterSfxData);
     v.Field("bulletEnterSfxData", &BaseObstacle::bulletEnterSfxData);
 }
@@ -17,6 +21,10 @@ void BaseObstacle::HandTriggerEnter(Hand&) {
 
 void BaseObstacle::PlayerTriggerEnter(PlayerManager&) {
     if (playerEnterSfxData) playerEnterSfxData->PlaySfx();
+    if (Engine::ParticleSystem* particle = playerEnterParticle.Get()) {
+        particle->transform().SetLocalPosition(Engine::Vector3(0.0f));
+        particle->Play();
+    }
 }
 
 }  // namespace OrvaneGame::InGame::Interactable

@@ -2,8 +2,12 @@
 #pragma once
 #include <memory>
 
+#include "engine/Ref.hpp"
 #include "game/player/interactables/BaseInteractable.hpp"
 
+namespace Engine {
+class ParticleSystem;
+}
 namespace OrvaneCore::AudioSystem {
 class SfxData;
 }
@@ -12,11 +16,14 @@ namespace OrvaneGame::InGame::Interactable {
 
 class BaseObstacle : public BaseInteractable {
 public:
-    static void Fields(Engine::FieldVisitor& v);   // playerDetector, playerEnterSfxData, bulletEnterSfxData
+    // playerDetector, bulletEnterParticle, playerEnterParticle, playerEnterSfxData, bulletEnterSfxData
+    static void Fields(Engine::FieldVisitor& v);
 
     void HandTriggerEnter(Hand& hand) override;
     void PlayerTriggerEnter(PlayerManager& player) override;
 
+    Engine::Ref<Engine::ParticleSystem> bulletEnterParticle;   // optional
+    Engine::Ref<Engine::ParticleSystem> playerEnterParticle;   // optional
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> playerEnterSfxData;   // optional
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> bulletEnterSfxData;   // optional
 };

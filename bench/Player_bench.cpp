@@ -1,0 +1,98 @@
+// One frame of a shipped level with the player running: the whole frame loop (input, physics with the
+// road's triggers, the unit, steering, camera, interface, tweens) while the figure runs down the road.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Content.hpp"
+#include "engine/Input.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Storage.hpp"
+#include "engine/Transform.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "framework/core/Singleton.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/player/EmptyRoad.hpp"
+#include "game/player/PlayerManager.hpp"
+
+namespace {
+
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+using OrvaneCore::Managers::Singleton;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct RunningLevel {
+    std::filesystem::path data;
+    std::unique_ptr<Engine::Runtime> rt;
+    float roadEnd = 0.0f;
+    bool ok = false;
+
+    RunningLevel(bool random, int index) {
+        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        data = std::filesystem::temp_directory_path() / ("orvane-bench-player-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        Engine::Storage::SetPersistentDataPath(data.string());
+        rt = std::make_unique<Engine::Runtime>();
+        rt->GetScene().LoadSceneNow("GameScene");
+        Step(2);
+        auto* lm = Singleton::Get<OrvaneGame::Managers::LevelManager>().Get();
+        auto* gm = Singleton::Get<OrvaneGame::Managers::GameManager>().Get();
+        if (!lm || !gm) return;
+        lm->SetIsRandom(random);
+        gm->CoreSaveData().LevelIndex = index;
+        lm->LoadLevel(index);
+        Step(2);
+        auto* gap = rt->GetScene().FindFirstObjectOfType<OrvaneGame::InGame::EmptyRoad>();
+        if (!gap || !OrvaneGame::Player::PlayerManager::Instance()) return;
+        roadEnd = gap->transform().Position().z;
+        Engine::Input::FingerDown(0, {270, 600});
+        Step(1);
+        Engine::Input::FingerUp(0, {270, 600});
+        Step(1);
+        ok = GameStateHandler::Instance()->CurrentState() == GameState::InGame;
+    }
+    ~RunningLevel() {
+        rt.reset();
+        Engine::Storage::SetPersistentDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) rt->Step(kDt);
+    }
+    // Before the figure reaches the gap, puts it back at the start of the road so the run never ends.
+    void KeepRunning() {
+        auto* player = OrvaneGame::Player::PlayerManager::Instance();
+        if (player && player->FigurePosition().z > roadEnd - 3.0f) player->transform().SetPosition(Engine::Vector3(0.0f));
+    }
+};
+
+void BM_ShippedLevelFrameWithThePlayerRunning(benchmark::State& state) {
+    const bool random = state.range(0) != 0;
+    RunningLevel level(random, static_cast<int>(state.range(1)));
+    if (!level.ok) {
+        state.SkipWithError("the level did not start running");
+        return;
+    }
+    for (auto _ : state) {
+        level.KeepRunning();   // a position read nearly every frame: cheaper than pausing the clock
+        level.rt->Step(kDt);
+    }
+    if (GameStateHandler::Instance()->CurrentState() != GameState::InGame) state.SkipWithError("the run ended");
+}
+BENCHMARK(BM_ShippedLevelFrameWithThePlayerRunning)
+    ->ArgNames({"random", "index"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
