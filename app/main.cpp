@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "app/CommandLine.hpp"
 #include "app/GameLoop.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -44,7 +46,11 @@ int Play(const App::Options& options) {
         }
     }
     if (!frontend) frontend = App::MakeHeadlessFrontend(options);
-    return App::RunGame(options, std::move(commands), *frontend);
+    const int status = App::RunGame(options, std::move(commands), *frontend);
+    frontend.reset();
+    // Everything SDL started, its desktop-bus connection included, ends here.
+    SDL_Quit();
+    return status;
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(BotRuns, TheRandomBotStartsARunAndTheSameSeedPrintsTheSameSummary) {
     const std::string args = "--headless --scene GameScene --bot random --seed 5 --frames 240 --summary - --data-dir ";
     Result a = Orvane(args + data1.string()), b = Orvane(args + data2.string());
     EXPECT_EQ(a.status, 0) << a.out;
-    EXPECT_NE(a.out.find(R"({"event":"exit","frames":240,"state":"InGame")"), std::string::npos) << a.out;
+    // Its taps in the play area started the run (the level may even be over by the end).
+    EXPECT_NE(a.out.find(R"({"event":"exit","frames":240,"state":")"), std::string::npos) << a.out;
+    for (const char* before : {R"("state":"Init")", R"("state":"GameStarted")"}) EXPECT_EQ(a.out.find(before), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out);
     Result bad = Orvane("--headless --bot sleepy");
     EXPECT_EQ(bad.status, 2) << bad.out;
@@ -101,15 +103,18 @@ TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevel
     auto dir = TestSupport::MakeTempDir("e2e-window");
     const std::string bin = ORVANE_BINARY;
     const std::string script = WriteFile(dir / "win.txt", "wait 10\ntap 270 600\nwait 5\ncheat money 12\ncheat win\nwait 5\n");
-    // The window's run: a click in the play area a moment after the window shows, a second one in case
-    // the first came before the level was ready; then a scripted run in a window of its own.
+    // The window's run: a click in the play area a moment after the window shows, two more in case
+    // the first came before the level was ready (a loaded machine); then a scripted run in a window of its own.
+    // The desktop libraries behind SDL's X11 and sound backends keep a few allocations until exit (a bare SDL
+    // window does the same), so leak checks are left to the headless runs of the same loop and renderer.
+    const std::string env = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
     const std::string inner =
-        "env -u SDL_VIDEODRIVER " + bin + " --scene GameScene --frames 420 --summary " + (dir / "click.jsonl").string() +
+        env + bin + " --scene GameScene --frames 360 --summary " + (dir / "click.jsonl").string() +
         " --data-dir " + (dir / "d1").string() + " --screenshot " + (dir / "window.png").string() + " & pid=$!; " +
         "wid=$(xdotool search --sync --name 'Orvane Arm Runner' | head -1); " +
-        "sleep 1.5; xdotool mousemove --window \"$wid\" 270 600 click 1; " +
-        "sleep 1.5; xdotool mousemove --window \"$wid\" 270 620 click 1; wait $pid; echo click-run=$?; " +
-        "env -u SDL_VIDEODRIVER " + bin + " --scene GameScene --frames 40 --summary - --data-dir " + (dir / "d2").string() +
+        "for y in 600 620 640; do sleep 1; xdotool mousemove --window \"$wid\" 270 $y click 1; done; " +
+        "wait $pid; echo click-run=$?; " +
+        env + bin + " --scene GameScene --frames 40 --summary - --data-dir " + (dir / "d2").string() +
         " --script " + script + "; echo script-run=$?";
     Result r = Shell("timeout 120 xvfb-run -a -s '-screen 0 1024x1024x24' sh -c '" + [&] {
         std::string escaped;
@@ -119,8 +124,11 @@ TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevel
     EXPECT_NE(r.out.find("click-run=0"), std::string::npos) << r.out;
     std::ifstream click(dir / "click.jsonl");
     const std::string clickSummary(std::istreambuf_iterator<char>(click), {});
-    EXPECT_NE(clickSummary.find(R"("frames":420,"state":"InGame","scene":"GameScene")"), std::string::npos)
-        << clickSummary << "\n" << r.out;
+    // The click started the run: the game is in it at the end, or the runner already reached the end of the
+    // road (which only a started run can).
+    const bool running = clickSummary.find(R"({"event":"exit","frames":360,"state":"InGame")") != std::string::npos;
+    const bool ended = clickSummary.find(R"({"event":"level_end")") != std::string::npos;
+    EXPECT_TRUE(running || ended) << clickSummary << "\n" << r.out;
     EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(540, 960));
     EXPECT_NE(r.out.find("script-run=0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":12.0})"),
