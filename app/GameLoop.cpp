@@ -137,14 +137,14 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
     ScriptPlayer script(std::move(commands), MakeHost(runtime));
 
     int screenshotFailures = 0;
-    float lastFrameMs = 0.0f;
+    float lastWorkMs = 0.0f, lastFrameMs = 0.0f;
     // Draws the current state of the scene; saves it when `path` is set.
     auto drawPicture = [&](const std::string& path) {
         Render::FrameRenderer* renderer = frontend.BeginDraw(!path.empty());
         if (!renderer) return;
         std::vector<std::string> overlay;
         if (frontend.OverlayOn())
-            overlay = Render::OverlayLines(Render::CollectOverlayStats(runtime.GetScene(), lastFrameMs));
+            overlay = Render::OverlayLines(Render::CollectOverlayStats(runtime.GetScene(), lastFrameMs, lastWorkMs));
         renderer->Draw(runtime.GetScene(), overlay);
         if (!path.empty()) {
             std::string error;
@@ -182,7 +182,8 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
         inFrame = true;
         runtime.Step(dt);
         inFrame = false;
-        lastFrameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+        lastWorkMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+        lastFrameMs = dt * 1000.0f;
         ++frame;
         if (options.levels && levelEnds.LevelEnds() >= *options.levels) break;
     }

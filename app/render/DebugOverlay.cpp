@@ -18,9 +18,10 @@
 
 namespace Render {
 
-OverlayStats CollectOverlayStats(const Engine::Scene& scene, float frameMs) {
+OverlayStats CollectOverlayStats(const Engine::Scene& scene, float frameMs, float workMs) {
     OverlayStats s;
     s.frameMs = frameMs;
+    s.workMs = workMs;
     if (auto* handler = OrvaneCore::Managers::GameStateHandler::Instance()) s.state = Engine::EnumToString(handler->CurrentState());
     if (auto score = OrvaneCore::Managers::Singleton::Get<OrvaneGame::Managers::ScoreManager>())
         if (score->GameScore()) {
@@ -32,10 +33,11 @@ OverlayStats CollectOverlayStats(const Engine::Scene& scene, float frameMs) {
 }
 
 std::vector<std::string> OverlayLines(const OverlayStats& s) {
-    char frame[64];
-    const float ms = std::isfinite(s.frameMs) ? std::max(0.0f, s.frameMs) : 0.0f;
-    std::snprintf(frame, sizeof frame, "frame %.1f ms (%.0f fps)", static_cast<double>(ms),
-                  ms > 0.0f ? 1000.0 / static_cast<double>(ms) : 0.0);
+    char frame[96];
+    auto safe = [](float v) { return std::isfinite(v) ? static_cast<double>(std::max(0.0f, v)) : 0.0; };
+    const double ms = safe(s.frameMs);
+    std::snprintf(frame, sizeof frame, "frame %.1f ms (%.0f fps), work %.1f ms", ms, ms > 0.0 ? 1000.0 / ms : 0.0,
+                  safe(s.workMs));
     return {frame, "state " + s.state,
             "money " + (s.hasMoney ? OrvaneCore::Helpers::ToDisplayText(s.money) : std::string("-")),
             "objects " + std::to_string(s.objects)};

@@ -15,7 +15,8 @@ namespace Render {
 class TextCache;
 
 struct OverlayStats {
-    float frameMs = 0.0f;
+    float frameMs = 0.0f;   // between frames, as the player waits for them
+    float workMs = 0.0f;    // of that, what stepping and drawing the frame took
     std::string state = "none";
     bool hasMoney = false;
     float money = 0.0f;
@@ -23,7 +24,7 @@ struct OverlayStats {
 };
 
 // What the overlay shows for the current scene and managers.
-OverlayStats CollectOverlayStats(const Engine::Scene& scene, float frameMs);
+OverlayStats CollectOverlayStats(const Engine::Scene& scene, float frameMs, float workMs);
 std::vector<std::string> OverlayLines(const OverlayStats& stats);
 
 // Draws the lines in a dark box at the top-left, then the framework's labels.

@@ -16,7 +16,7 @@ struct Material {
     // Named float properties in the order they were first set; names are unique.
     std::vector<std::pair<std::string, float>> floats;
     Vector2 tiling{1.0f, 1.0f};   // checker cells across and along a face; (1, 1) is a plain surface
-    Vector2 offset{0.0f, 0.0f};   // shifts the checker, in cells (a scrolling road)
+    Vector2 offset{0.0f, 0.0f};   // shifts the checker by whole cells (the odd cells swap shades)
 
     bool HasFloat(std::string_view name) const;
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
