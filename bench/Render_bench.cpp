@@ -10,6 +10,7 @@
 
 #include "app/render/FrameRenderer.hpp"
 #include "engine/Content.hpp"
+#include "engine/Input.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/Screen.hpp"
 #include "engine/Storage.hpp"
@@ -68,6 +69,11 @@ BENCHMARK(BM_RenderShippedLevel)->Arg(0)->Arg(1)->ArgName("win_panel")->Unit(ben
 
 void BM_WholeFrameLogicAndRender(benchmark::State& state) {
     ShippedLevel level;
+    // The first tap starts the run, so the player moves and collides while it is measured (a long measurement
+    // runs on past the end of the road into the fail panel).
+    Engine::Input::FingerDown(0, {270.0f, 600.0f});
+    level.rt->Step(1.0f / 60.0f);
+    Engine::Input::FingerUp(0, {270.0f, 600.0f});
     for (auto _ : state) {
         level.rt->Step(1.0f / 60.0f);
         level.frame->Draw(level.rt->GetScene());
