@@ -15,15 +15,35 @@ public:
     void Act(const BotView&, InputSink&) override {}
 };
 
+// Starts each run with one tap on the play area and then keeps its hands off: the figure runs straight on.
+class StraightBot final : public Bot {
+public:
+    void Act(const BotView& view, InputSink& input) override {
+        const Engine::Vector2 playArea(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);
+        if (_pressed) {
+            input.Up(0, playArea);
+            _pressed = false;
+            return;
+        }
+        if (view.state == OrvaneCore::Managers::GameState::Init) {
+            input.Down(0, playArea);
+            _pressed = true;
+        }
+    }
+
+private:
+    bool _pressed = false;
+};
+
 struct BotEntry {
     const char* name;
     std::unique_ptr<Bot> (*make)(uint64_t seed);
 };
-// "straight" and "greedy" (steering along the road, chasing the best door) join here once the player and
-// the road can be read.
+// "greedy" (steering for the best door) joins here once doors exist.
 const BotEntry kBots[] = {
     {"none", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<NoBot>(); }},
     {"random", [](uint64_t seed) -> std::unique_ptr<Bot> { return std::make_unique<RandomBot>(seed); }},
+    {"straight", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<StraightBot>(); }},
 };
 }  // namespace
 

@@ -27,7 +27,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option("--levels", o.levels, "Stop after this many level ends")->check(CLI::Range(1, 1000000));
     app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
-    app.add_option("--bot", o.bot, "Who plays: none, random")->check(CLI::IsMember(BotNames()));
+    app.add_option("--bot", o.bot, "Who plays: none, random, straight")->check(CLI::IsMember(BotNames()));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as this PNG file");
     auto* every = app.add_option("--screenshot-every", o.screenshotEvery, "Save a PNG every N frames")
                       ->check(CLI::Range(1, 1000000000));

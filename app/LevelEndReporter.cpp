@@ -3,6 +3,7 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/player/PlayerManager.hpp"
 
 namespace App {
 
@@ -36,6 +37,11 @@ void LevelEndReporter::Report() {
     line["level_number"] = _levelNumber;
     line["level_index"] = _levelIndex;
     line["money"] = gm && gm->gameScore ? gm->gameScore->Value() : 0.0f;
+    // Where the figure was when the level ended.
+    if (auto at = OrvaneGame::Player::PlayerManager::LiveFigurePosition()) {
+        line["player_x"] = at->x;
+        line["player_z"] = at->z;
+    }
     _summary.Line(line);
     ++_levelEnds;
 }

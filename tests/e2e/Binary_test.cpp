@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,40 @@ TEST(BinaryTest, AScriptedCycleReportsEveryLevelEndAndTheSoundSwitchOutlivesARes
     EXPECT_NE(again.out.find(R"("result":"won","level_number":3,"level_index":2)"), std::string::npos) << again.out;
     std::ifstream prefs2(data / "prefs.json");
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(prefs2), {}).find("\"OrvanePlayerSound\": 1"), std::string::npos);
+}
+
+// The level-end line's value of `key` (a number), or NaN.
+double NumberAfter(const std::string& out, const std::string& key) {
+    auto at = out.find("\"" + key + "\":");
+    return at == std::string::npos ? std::nan("") : std::stod(out.substr(at + key.size() + 3));
+}
+
+TEST(BinaryTest, WithTheStraightBotTheFigureRunsToTheEndOfTheRoadAndFailsThere) {
+    auto data = TestSupport::MakeTempDir("e2e-straight");
+    Result r = RunOrvane("--headless --scene GameScene --bot straight --frames 1500 --summary - --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"failed","level_number":1,"level_index":0)"), std::string::npos) << r.out;
+    EXPECT_NEAR(NumberAfter(r.out, "player_x"), 0.0, 1e-3) << r.out;
+    EXPECT_GT(NumberAfter(r.out, "player_z"), 55.0) << r.out;  // the first road is 60 units long
+    EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
+}
+
+TEST(BinaryTest, TheFiguresSidewaysPlaceFollowsTheDragWithinItsBounds) {
+    struct Case {
+        const char* drag;
+        double lo, hi;
+    } cases[] = {{"drag 270 700 250 700 10", -0.4, -0.2}, {"drag 270 700 190 700 10", -1.4, -1.1}, {"drag 270 700 20 700 30", -1.61, -1.59}};
+    double previous = 0.0;
+    for (const auto& c : cases) {
+        auto data = TestSupport::MakeTempDir("e2e-drag");
+        Result r = RunOrvane("--headless --scene GameScene --frames 1500 --summary - --data-dir " + data.string() + " --script " +
+                             WriteScript(std::string("wait 10\ntap 270 600\nwait 20\n") + c.drag + "\n"));
+        double x = NumberAfter(r.out, "player_x");
+        EXPECT_GE(x, c.lo) << c.drag << "\n" << r.out;
+        EXPECT_LE(x, c.hi) << c.drag << "\n" << r.out;
+        EXPECT_LT(x, previous) << "a longer drag moves the figure further";
+        previous = x;
+    }
 }
 
 // A copy of the shipped content with one file changed.
