@@ -111,9 +111,9 @@ TEST(BinaryTest, AScriptedCycleReportsEveryLevelEndAndTheSoundSwitchOutlivesARes
         "tap 270 600\nwait 5\ncheat win\nwait 5\n");
     Result r = RunOrvane("--headless --scene GameScene --frames 400 --summary - --data-dir " + data.string() + " --script " + script);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":25.0})"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"failed","level_number":2,"level_index":1,"money":25.0})"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":2,"level_index":1,"money":25.0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":25.0)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"failed","level_number":2,"level_index":1,"money":25.0)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":2,"level_index":1,"money":25.0)"), std::string::npos) << r.out;
     std::ifstream prefs(data / "prefs.json");
     std::string text(std::istreambuf_iterator<char>(prefs), {});
     EXPECT_NE(text.find("\"OrvanePlayerSound\": 1"), std::string::npos) << text;

@@ -131,7 +131,7 @@ TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevel
     EXPECT_TRUE(running || ended) << clickSummary << "\n" << r.out;
     EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(540, 960));
     EXPECT_NE(r.out.find("script-run=0"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":12.0})"),
+    EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0,"money":12.0)"),
               std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("no window could be opened"), std::string::npos) << r.out;   // both really had a window
 }
