@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "engine/Log.hpp"
 #include "engine/Registration.hpp"
+#include "framework/helpers/NumberText.hpp"
 
 namespace OrvaneGame::Utility {
 
@@ -19,12 +19,6 @@ constexpr float kPoleTangent = 1.0e6f;
 constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kPi = 3.14159265358979323846;
 
-std::string Number(double v) {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << v;
-    return os.str();
-}
 
 }  // namespace
 
@@ -66,7 +60,7 @@ float CartesianGetter::CurveY(float x) const {
     if (std::isfinite(y) && std::fabs(tangent) < kPoleTangent) return y;
     if (!_reportedBadPoint) {
         _reportedBadPoint = true;
-        Engine::Log::Error("CartesianGetter '" + Name() + "': the curve has no finite point at x = " + Number(x) +
+        Engine::Log::Error("CartesianGetter '" + Name() + "': the curve has no finite point at x = " + OrvaneCore::Helpers::ToMessageText(x) +
                            (divisionFactor == 0.0f ? " (divisionFactor is 0)" : " (a pole of the tangent)") +
                            "; offsetY is used instead");
     }
@@ -131,10 +125,10 @@ void CartesianGetter::ValidateRange(float leftBound, float rightBound, Engine::L
     if (IsFiniteOver(leftBound, rightBound)) return;
     const double lo = std::min(leftBound, rightBound), hi = std::max(leftBound, rightBound);
     const double nearest = (lo <= 0.0 && hi >= 0.0) ? 0.0 : std::min(std::fabs(lo), std::fabs(hi));
-    ctx.Error("the curve of '" + Name() + "' has no finite point over [" + Number(leftBound) + ", " +
-              Number(rightBound) + "]: " +
+    ctx.Error("the curve of '" + Name() + "' has no finite point over [" + OrvaneCore::Helpers::ToMessageText(leftBound) + ", " +
+              OrvaneCore::Helpers::ToMessageText(rightBound) + "]: " +
               (divisionFactor == 0.0f ? std::string("divisionFactor is 0")
-                                      : "the tangent has a pole at |x| = " + Number(FirstPoleAbsX(nearest))));
+                                      : "the tangent has a pole at |x| = " + OrvaneCore::Helpers::ToMessageText(FirstPoleAbsX(nearest))));
 }
 
 ORVANE_REGISTER_ASSET(CartesianGetter)

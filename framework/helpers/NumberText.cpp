@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace OrvaneCore::Helpers {
 
@@ -14,5 +16,12 @@ std::string ToDisplayText(float value) {
 }
 
 std::string ToDisplayText(int value) { return std::to_string(value); }
+
+std::string ToMessageText(double value) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << value;
+    return os.str();
+}
 
 }  // namespace OrvaneCore::Helpers

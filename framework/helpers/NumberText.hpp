@@ -8,4 +8,8 @@ namespace OrvaneCore::Helpers {
 std::string ToDisplayText(float value);
 std::string ToDisplayText(int value);
 
+// Numbers in log and content-error messages: invariant culture, six significant digits, and non-finite
+// values shown as they are ("nan", "inf") so a message never hides what went wrong.
+std::string ToMessageText(double value);
+
 }  // namespace OrvaneCore::Helpers

@@ -1,8 +1,6 @@
 #include "framework/input/HorizontalSwerveInputController.hpp"
 
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <string>
 
 #include "engine/Input.hpp"
@@ -18,6 +16,7 @@
 #include "framework/input/HorizontalSwerveSettings.hpp"
 #include "framework/input/InputManager.hpp"
 #include "framework/presentation/loading/LoadingStateHandler.hpp"
+#include "framework/helpers/NumberText.hpp"
 
 namespace OrvaneCore::InputSystemHandler {
 
@@ -37,12 +36,6 @@ constexpr float kStraightEnough = 0.01f;
 // The lean's easing rate toward the drag direction.
 constexpr float kLeanSpeed = 5.0f;
 
-std::string Number(double v) {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << v;
-    return os.str();
-}
 
 bool InLoadingScreen() { return OrvaneCore::LoadingScreenSystems::LoadingStateHandler::InLoadingScreen(); }
 
@@ -83,11 +76,11 @@ void HorizontalSwerveInputController::OnValidate(Engine::LoadContext& ctx) {
     const float left = LeftBound(), right = RightBound();
     bool boundsOk = false;
     if (!std::isfinite(left) || !std::isfinite(right)) {
-        ctx.Error("the steering bounds must be finite numbers, got [" + Number(left) + ", " + Number(right) + "]");
+        ctx.Error("the steering bounds must be finite numbers, got [" + OrvaneCore::Helpers::ToMessageText(left) + ", " + OrvaneCore::Helpers::ToMessageText(right) + "]");
     } else if (left == right) {
-        ctx.Error("the left and right steering bounds are equal (" + Number(left) + "): the steering range is empty");
+        ctx.Error("the left and right steering bounds are equal (" + OrvaneCore::Helpers::ToMessageText(left) + "): the steering range is empty");
     } else if (left > right) {
-        ctx.Error("the left steering bound (" + Number(left) + ") lies right of the right bound (" + Number(right) + ")");
+        ctx.Error("the left steering bound (" + OrvaneCore::Helpers::ToMessageText(left) + ") lies right of the right bound (" + OrvaneCore::Helpers::ToMessageText(right) + ")");
     } else {
         boundsOk = true;
     }
