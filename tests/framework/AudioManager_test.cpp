@@ -26,12 +26,6 @@ using TestSupport::StepFrames;
 
 namespace {
 
-// Makes the shipped content folder the content root for the life of a test.
-struct ShippedContent {
-    ShippedContent() { Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR); }
-    ~ShippedContent() { Engine::Content::SetRoot(Engine::Content::DefaultRoot()); }
-};
-
 // Closes the null device once the runtime and its sources are gone.
 struct DeviceGuard {
     ~DeviceGuard() { Engine::Audio::Shutdown(); }
@@ -62,7 +56,7 @@ protected:
     }
 
     DeviceGuard guard;
-    ShippedContent shipped;
+    TestSupport::ShippedContent shipped;
     Engine::NullAudioDevice& device = Engine::Audio::UseNullDevice();
     Engine::Runtime rt;
     AudioManager* audio = nullptr;

@@ -37,11 +37,6 @@ using TestSupport::StepFrames;
 
 namespace {
 
-struct ShippedContent {
-    ShippedContent() { Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR); }
-    ~ShippedContent() { Engine::Content::SetRoot(Engine::Content::DefaultRoot()); }
-};
-
 struct DeviceGuard {
     ~DeviceGuard() { Engine::Audio::Shutdown(); }
 };
@@ -70,7 +65,7 @@ protected:
     void CoolDown() { StepFrames(rt, 31); }
 
     DeviceGuard guard;
-    ShippedContent shipped;
+    TestSupport::ShippedContent shipped;
     Engine::NullAudioDevice& device = Engine::Audio::UseNullDevice();
     std::shared_ptr<Engine::RecordingHaptics> haptics = std::make_shared<Engine::RecordingHaptics>();
     Engine::Runtime rt;

@@ -26,16 +26,6 @@ namespace {
 
 constexpr float Dt = 1.0f / 60.0f;
 
-// The game's own content folder, for the length of a test.
-class ShippedContent {
-public:
-    ShippedContent() : _previous(Engine::Content::Root()) { Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR); }
-    ~ShippedContent() { Engine::Content::SetRoot(_previous); }
-
-private:
-    std::filesystem::path _previous;
-};
-
 // The camera manager as the bootstrap makes it: the constructor from its manager template, then its hooks.
 class ShippedCameraRigTest : public ::testing::Test {
 protected:
@@ -69,7 +59,7 @@ protected:
     Engine::Transform& Main() const { return manager->MainCamera()->transform(); }
 
     CameraTest::PortraitScreen screen;
-    ShippedContent shipped;
+    TestSupport::ShippedContent shipped;
     Engine::Runtime rt;
     StateDrivenCameraManager* manager = nullptr;
     Engine::StateDrivenCamera* rig = nullptr;
@@ -170,7 +160,7 @@ TEST_F(ShippedCameraRigTest, TheRunAndBonusCamerasAreLaidOutForTheScreensShape) 
 }
 
 TEST(ShippedCameraContentTest, TheCameraTemplatesValidate) {
-    ShippedContent shipped;
+    TestSupport::ShippedContent shipped;
     std::vector<std::string> mine;
     for (const std::string& e : Engine::Content::ValidateAll())
         if (e.find("cameras/") != std::string::npos || e.find("managers/CameraManager") != std::string::npos) mine.push_back(e);

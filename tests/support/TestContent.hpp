@@ -45,6 +45,18 @@ private:
     std::filesystem::path _previous;
 };
 
+// The game's own content folder is the content root while alive; the previous root comes back after.
+class ShippedContent {
+public:
+    ShippedContent() : _previous(Engine::Content::Root()) { Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR); }
+    ~ShippedContent() { Engine::Content::SetRoot(_previous); }
+    ShippedContent(const ShippedContent&) = delete;
+    ShippedContent& operator=(const ShippedContent&) = delete;
+
+private:
+    std::filesystem::path _previous;
+};
+
 // Steps a runtime N frames at a fixed frame time.
 inline void StepFrames(Engine::Runtime& rt, int frames, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) rt.Step(dt);
