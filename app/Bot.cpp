@@ -1,7 +1,7 @@
 #include "app/Bot.hpp"
 
 #include "app/RandomBot.hpp"
-#include "engine/Input.hpp"
+#include "engine/services/Input.hpp"
 
 namespace App {
 

@@ -4,7 +4,7 @@
 
 #include "app/GameLoop.hpp"
 #include "app/render/FrameRenderer.hpp"
-#include "engine/Screen.hpp"
+#include "engine/services/Screen.hpp"
 
 namespace App {
 

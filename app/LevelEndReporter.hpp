@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "app/Summary.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace OrvaneGame::Managers {
 class GameManager;

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Input.hpp"
-#include "engine/Log.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
 
 namespace App {
 

@@ -7,11 +7,11 @@
 
 #include "app/render/FrameRenderer.hpp"
 #include "app/render/Viewport.hpp"
-#include "engine/Application.hpp"
-#include "engine/Input.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
 
 namespace App {
 

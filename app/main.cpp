@@ -9,10 +9,10 @@
 #include "app/GameLoop.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Hooks.hpp"
-#include "engine/Log.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/Hooks.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Content.hpp"
+#include "engine/content/Content.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Runtime.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/CameraSystem.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Component.hpp"
-#include "engine/Content.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace {
 

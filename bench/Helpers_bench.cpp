@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/Random.hpp"
+#include "engine/services/Random.hpp"
 #include "framework/helpers/SpawnRate.hpp"
 #include "framework/mechanics/CoreEaseType.hpp"
 #include "framework/mechanics/EaseHelper.hpp"

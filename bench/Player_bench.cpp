@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Content.hpp"
-#include "engine/Input.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Storage.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Storage.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"
 #include "game/flow/GameManager.hpp"

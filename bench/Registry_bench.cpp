@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 #include "framework/helpers/OrvaneObjectListTracker.hpp"
 

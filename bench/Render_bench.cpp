@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/render/FrameRenderer.hpp"
-#include "engine/Content.hpp"
-#include "engine/Input.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Storage.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/services/Storage.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Storage.hpp"
+#include "engine/services/Storage.hpp"
 #include "framework/save/CoreSaveData.hpp"
 #include "framework/save/LocalDiskSaveManager.hpp"
 #include "framework/save/RemoteSaveData.hpp"

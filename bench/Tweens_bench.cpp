@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace {
 

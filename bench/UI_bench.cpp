@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Content.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/DrawList.hpp"
 #include "engine/ui/EventSystem.hpp"

@@ -3,7 +3,7 @@
 // corner is behind the camera on screen instead of losing it or flipping it; the guard band keeps screen
 // coordinates small enough for the rasteriser whatever the geometry.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Render {
 

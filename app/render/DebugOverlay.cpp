@@ -6,8 +6,8 @@
 
 #include "app/render/TextCache.hpp"
 #include "app/render/UiRenderer.hpp"
-#include "engine/EnumNames.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/RichText.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "framework/core/GameStateHandler.hpp"

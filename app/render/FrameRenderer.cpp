@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/render/DebugOverlay.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 
 namespace Render {

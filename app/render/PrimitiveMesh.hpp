@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 namespace Render {

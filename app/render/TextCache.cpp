@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 namespace Render {
 

@@ -6,7 +6,7 @@
 
 #include "app/render/IconShapes.hpp"
 #include "app/render/TextCache.hpp"
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 

@@ -1,7 +1,7 @@
 // Where the game's pixels are in a window: the renderer's output may have more pixels than the window has
 // points (high-density displays), so pointer positions are scaled from window points to game pixels.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Render {
 

@@ -7,9 +7,9 @@
 
 #include "app/render/PrimitiveMesh.hpp"
 #include "app/render/TextCache.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"

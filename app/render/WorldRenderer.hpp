@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "app/render/Clip.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 class Camera;

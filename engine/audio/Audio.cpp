@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
 #include "engine/audio/SdlAudioDevice.hpp"
 

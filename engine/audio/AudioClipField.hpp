@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "engine/audio/AudioClip.hpp"
 
 namespace Engine {

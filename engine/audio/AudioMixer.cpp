@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/AudioClip.hpp"
 
 namespace Engine {

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 
 namespace Engine {
 

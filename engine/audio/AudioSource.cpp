@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioClipField.hpp"
 #include "engine/audio/AudioDevice.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/audio/VoiceHandle.hpp"
 
 namespace Engine {

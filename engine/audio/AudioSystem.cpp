@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.hpp"
 
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioDevice.hpp"
 

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioRecipe.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/audio/AudioClip.hpp"
 
 namespace Engine {

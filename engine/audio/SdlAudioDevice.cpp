@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 namespace Engine {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/Registration.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/CameraLens.hpp"
 #include "engine/camera/CameraSystem.hpp"
 

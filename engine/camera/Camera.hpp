@@ -5,8 +5,8 @@
 // are the same divided by the screen size. The z of a screen or viewport point is the depth in world units
 // along the camera's forward axis (negative behind the camera).
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/camera/Ray.hpp"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/camera/CameraBlender.hpp"
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/camera/VirtualCamera.hpp"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "engine/camera/CameraBlend.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"

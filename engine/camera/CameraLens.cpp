@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 // A camera's placement and lens at one moment: what a virtual camera asks for, what a blend produces and
 // what the main camera takes each frame.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

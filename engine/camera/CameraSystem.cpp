@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"

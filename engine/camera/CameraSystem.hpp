@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/camera/CameraPose.hpp"
 
 namespace Engine {

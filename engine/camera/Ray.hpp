@@ -1,6 +1,6 @@
 // A half-line in world space: where a screen tap points into the scene.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

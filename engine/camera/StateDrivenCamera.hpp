@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/EnumNames.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/camera/CameraBlend.hpp"
 #include "engine/camera/CameraBlender.hpp"
 #include "engine/camera/CameraPose.hpp"

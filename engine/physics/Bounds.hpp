@@ -1,6 +1,6 @@
 // An axis-aligned box in world space: what the broad phase sorts and what a collider reports as its extent.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

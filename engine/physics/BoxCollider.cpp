@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace Engine {
 

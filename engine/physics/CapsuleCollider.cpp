@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace Engine {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/camera/Ray.hpp"
 #include "engine/physics/RaycastHit.hpp"
 

@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/GameObject.hpp"
-#include "engine/Hooks.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Hooks.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/BroadPhase.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"

@@ -25,7 +25,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/physics/RaycastHit.hpp"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 #include "engine/physics/RaycastHit.hpp"
 
-#include "engine/Transform.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 

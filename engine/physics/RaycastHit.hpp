@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

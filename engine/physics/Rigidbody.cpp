@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 ORVANE_ENUM_NAMES(Engine::RigidbodyConstraints, {Engine::RigidbodyConstraints::None, "None"},

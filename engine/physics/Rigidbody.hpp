@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/physics/Bounds.hpp"
 
 namespace Engine {

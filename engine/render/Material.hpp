@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

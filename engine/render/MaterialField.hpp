@@ -1,7 +1,7 @@
 // Lets designer fields hold materials: {"color": "#RRGGBB", "floats": {"_time": 0}, "tiling": [1, 8],
 // "offset": [0, 0]}, every key optional. Include it (from .cpp files only) before listing a Material field.
 #pragma once
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "engine/render/Material.hpp"
 
 namespace Engine {

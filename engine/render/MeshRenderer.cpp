@@ -1,6 +1,6 @@
 #include "engine/render/MeshRenderer.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/render/MaterialField.hpp"
 
 namespace Engine {

@@ -6,8 +6,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/EnumNames.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/EnumNames.hpp"
 #include "engine/render/Material.hpp"
 
 namespace Engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Random.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace Engine {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <deque>
 
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 

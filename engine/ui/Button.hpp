@@ -1,6 +1,6 @@
 // A tappable widget: a press and a release on the same button raises its click list once.
 #pragma once
-#include "engine/Events.hpp"
+#include "engine/core/Events.hpp"
 #include "engine/ui/Selectable.hpp"
 
 namespace Engine {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace Engine::UI {
 namespace {

@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 
 namespace Engine {

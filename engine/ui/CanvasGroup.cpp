@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace Engine::UI {
 

@@ -2,7 +2,7 @@
 // down the tree, and one group that is not interactable (or does not block raycasts) is enough for its
 // whole branch. A disabled group has no effect.
 #pragma once
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace Engine {
 class FieldVisitor;

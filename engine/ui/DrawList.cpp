@@ -3,8 +3,8 @@
 #include <typeinfo>
 #include <utility>
 
-#include "engine/GameObject.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Rect.hpp"
 

@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/GameObject.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "engine/ui/Selectable.hpp"
 

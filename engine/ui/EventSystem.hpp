@@ -5,7 +5,7 @@
 // Only the front-most widget under the point counts: a tap on a panel does not reach a button behind it,
 // and a button that is not interactable swallows the tap without clicking.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine::UI {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.hpp"
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 

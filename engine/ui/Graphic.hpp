@@ -1,7 +1,7 @@
 // Base of the widgets that draw something (images, texts): a colour, and whether taps stop on it.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 
 namespace Engine {

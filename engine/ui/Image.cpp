@@ -1,6 +1,6 @@
 #include "engine/ui/Image.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace Engine::UI {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 #include "engine/ui/Graphic.hpp"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 // Taps reach the interface: the primary pointer's presses, moves and releases go to the event system, at the
 // start of the frame, before any game code reads the same touch.
-#include "engine/Input.hpp"
+#include "engine/services/Input.hpp"
 #include "engine/ui/EventSystem.hpp"
 
 namespace Engine::UI {

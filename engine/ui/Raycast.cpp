@@ -1,6 +1,6 @@
 #include "engine/ui/Raycast.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DrawList.hpp"
 #include "engine/ui/Graphic.hpp"

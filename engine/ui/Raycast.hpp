@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 
 namespace Engine {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace Engine::UI {

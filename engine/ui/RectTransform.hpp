@@ -4,8 +4,8 @@
 // Anchors and pivot are fractions of the parent's rectangle measured from its top-left corner, y down:
 // (0, 0) is the top-left corner, (1, 1) the bottom-right. A positive anchoredPosition.y moves down.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 
 namespace Engine {

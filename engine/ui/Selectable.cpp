@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 

@@ -1,9 +1,9 @@
 // Base of the widgets a finger works (buttons, sliders): whether they respond, the graphic that shows
 // their state, and the pointer calls the event system makes on them.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace Engine::UI {

@@ -1,9 +1,9 @@
 // A value between a minimum and a maximum that a finger sets by pressing or dragging along the widget.
 // It keeps an optional fill rectangle and handle rectangle in step with the value, by their anchors.
 #pragma once
-#include "engine/EnumNames.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/ui/Selectable.hpp"
 
 namespace Engine {

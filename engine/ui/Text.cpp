@@ -1,6 +1,6 @@
 #include "engine/ui/Text.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace Engine::UI {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RichText.hpp"
 

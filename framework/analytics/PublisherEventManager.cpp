@@ -1,6 +1,6 @@
 #include "framework/analytics/PublisherEventManager.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/analytics/PublisherEvents.hpp"
 
 namespace OrvaneCore::Managers {

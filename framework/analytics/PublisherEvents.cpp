@@ -1,7 +1,7 @@
 #include "framework/analytics/PublisherEvents.hpp"
 
-#include "engine/Prefs.hpp"
-#include "engine/PublisherService.hpp"
+#include "engine/services/Prefs.hpp"
+#include "engine/services/PublisherService.hpp"
 
 namespace OrvaneCore::Analytics {
 

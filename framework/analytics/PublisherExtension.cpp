@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/PublisherService.hpp"
+#include "engine/services/PublisherService.hpp"
 
 namespace OrvaneCore::Analytics {
 namespace {

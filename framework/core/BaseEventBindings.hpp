@@ -1,8 +1,8 @@
 // A data asset that, once all managers are initialised, subscribes its handlers to one manager's events.
 // The asset keeps the subscriptions; binding again (a new game scene) drops the old ones first.
 #pragma once
-#include "engine/Asset.hpp"
-#include "engine/Events.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/core/Events.hpp"
 
 namespace OrvaneCore::Managers {
 

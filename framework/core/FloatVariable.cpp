@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneCore::EventSystemHandler {
 

@@ -1,9 +1,9 @@
 // A shared float with a change event, kept in a data asset so that every reader sees one instance
 // (the money total and the level's takings).
 #pragma once
-#include "engine/Asset.hpp"
-#include "engine/EnumNames.hpp"
-#include "engine/Events.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Events.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace Engine {
 // {"referenceType": "Constant" | "Data", "constant": 1.5, "data": {"asset": "..."}}

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Asset.hpp"
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/FloatVariable.hpp"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 #include "framework/core/GameStateHandler.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace OrvaneCore::Managers {
 

@@ -1,8 +1,8 @@
 // Keeps the game's current phase and announces every real change of it.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/GameState.hpp"
 
 namespace OrvaneCore::Managers {

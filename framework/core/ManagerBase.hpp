@@ -1,7 +1,7 @@
 // Base of every game-wide manager. The bootstrap creates managers and calls their hooks in a fixed order;
 // each concrete manager registers itself in Construct with MakeSingleton<OwnType>().
 #pragma once
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 #include "framework/core/Singleton.hpp"
 
 namespace OrvaneCore::Managers {

@@ -1,14 +1,14 @@
 #include "framework/core/ManagerConstructor.hpp"
 
-#include "engine/Application.hpp"
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Hooks.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Hooks.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "framework/core/ReactiveMessageHelper.hpp"
 
 namespace OrvaneCore::Managers {

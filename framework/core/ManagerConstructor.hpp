@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/TemplateRef.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/content/TemplateRef.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/core/ManagerContainer.hpp"
 

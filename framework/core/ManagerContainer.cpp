@@ -1,6 +1,6 @@
 #include "framework/core/ManagerContainer.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneCore::Managers {
 

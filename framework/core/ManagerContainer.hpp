@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Asset.hpp"
-#include "engine/TemplateRef.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/content/TemplateRef.hpp"
 #include "framework/core/BaseEventBindings.hpp"
 #include "framework/core/ManagerBase.hpp"
 

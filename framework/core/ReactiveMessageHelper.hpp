@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/MessageBroker.hpp"
+#include "engine/services/MessageBroker.hpp"
 #include "framework/core/ReactiveGameEvent.hpp"
 
 namespace ReactiveSystem {

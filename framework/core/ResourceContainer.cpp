@@ -1,4 +1,4 @@
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/core/SingletonDataAsset.hpp"
 
 namespace OrvaneCore::Managers {

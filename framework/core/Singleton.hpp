@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Ref.hpp"
-#include "engine/Scene.hpp"
-#include "engine/TypeRegistry.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "framework/core/ReflectionHelper.hpp"
 #include "framework/helpers/TypeExtensions.hpp"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Asset.hpp"
-#include "engine/Content.hpp"
-#include "engine/TypeRegistry.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 namespace OrvaneCore::Managers {
 

@@ -1,8 +1,8 @@
 #include "framework/helpers/AutoBasicRotation.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace OrvaneCore::Helpers {
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Component.hpp"
-#include "engine/EnumNames.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/helpers/NumberText.hpp"
 
 namespace OrvaneGame::Utility {

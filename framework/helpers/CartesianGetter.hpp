@@ -1,8 +1,8 @@
 // The steering curve asset: places points along y = m · tan(x² / d) + c and offsets them sideways from the
 // curve, for the swerve controller that rides its target along it.
 #pragma once
-#include "engine/Asset.hpp"
-#include "engine/Math.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Transform.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace {
 DotHelper::LineDrawer& Drawer() {

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 class Transform;

@@ -1,7 +1,7 @@
 // What a scene component implements to be found through the object registry: the instance id of its own
 // scene object, so that a trigger that touched that object's collider finds the component in one lookup.
 #pragma once
-#include "engine/Object.hpp"
+#include "engine/core/Object.hpp"
 
 namespace OrvaneCore::Helpers {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
 
 namespace ListExtensionsDetail {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Random.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Time.hpp"
 
 using Engine::Quaternion;
 using Engine::Vector2;

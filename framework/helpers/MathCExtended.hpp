@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 class MathCExtended {
 public:

@@ -1,6 +1,6 @@
 // Value mapping between ranges and the parabolic hops that collectables fly along.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace OrvaneCore::Helpers {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/TypeRegistry.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "framework/helpers/PoolParent.hpp"
 
 namespace OrvaneCore::Essential::ObjectPooling::Detail {

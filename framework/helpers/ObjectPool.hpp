@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
-#include "engine/TemplateRef.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/content/TemplateRef.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace OrvaneCore::Essential::ObjectPooling {
 

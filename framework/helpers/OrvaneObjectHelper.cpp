@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Log.hpp"
-#include "engine/TypeRegistry.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 namespace OrvaneCore::Helpers::Detail {
 

@@ -9,8 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Object.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Object.hpp"
 #include "framework/helpers/IOrvaneObject.hpp"
 
 namespace OrvaneCore::Helpers {

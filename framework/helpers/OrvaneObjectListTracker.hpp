@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Object.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Object.hpp"
 #include "framework/helpers/ListExtensions.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 

@@ -1,6 +1,6 @@
 // The default parent of pooled instances, so idle pool objects gather under one scene object.
 #pragma once
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace OrvaneCore::Essential::ObjectPooling {
 

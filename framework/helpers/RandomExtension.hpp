@@ -4,8 +4,8 @@
 #include <iterator>
 #include <type_traits>
 
-#include "engine/EnumNames.hpp"
-#include "engine/Random.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/services/Random.hpp"
 
 class RandomExtension {
 public:

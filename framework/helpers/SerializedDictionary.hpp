@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 
 namespace Orvane::Variable {
 

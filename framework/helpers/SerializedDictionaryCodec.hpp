@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "framework/helpers/SerializedDictionary.hpp"
 
 template <class K, class V>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 namespace OrvaneCore::Essential {
 

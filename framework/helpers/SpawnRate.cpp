@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
 
 namespace OrvaneCore::Essential {
 

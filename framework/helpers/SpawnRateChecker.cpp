@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneCore::Essential {
 

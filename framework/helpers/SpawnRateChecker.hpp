@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 #include "framework/helpers/SpawnRate.hpp"
 
 namespace OrvaneCore::Essential {

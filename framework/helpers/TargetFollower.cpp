@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneCore::Helpers {
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Component.hpp"
-#include "engine/EnumNames.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/core/UpdateTypes.hpp"
 
 namespace Engine {

@@ -3,8 +3,8 @@
 #pragma once
 #include <type_traits>
 
-#include "engine/Component.hpp"
-#include "engine/Object.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
 
 namespace TypeExtensions {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Input.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"

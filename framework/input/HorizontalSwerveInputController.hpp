@@ -4,12 +4,12 @@
 #pragma once
 #include <memory>
 
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/core/GameState.hpp"
 #include "framework/core/UpdateTypes.hpp"
 #include "framework/input/IInputController.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/analytics/PublisherExtension.hpp"
 #include "framework/input/InputSystemRemoteKeys.hpp"
 

@@ -1,6 +1,6 @@
 // The steering's dead zone and sensitivity: designer defaults that remote configuration may override.
 #pragma once
-#include "engine/Asset.hpp"
+#include "engine/content/Asset.hpp"
 
 namespace Engine {
 class FieldVisitor;

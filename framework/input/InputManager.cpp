@@ -1,7 +1,7 @@
 #include "framework/input/InputManager.hpp"
 
-#include "engine/Input.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "framework/helpers/debug/DebugTool.hpp"
 #include "framework/input/TouchControls.hpp"

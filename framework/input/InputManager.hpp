@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/core/UpdateTypes.hpp"
 #include "framework/input/TouchEventArgs.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/input/InputManager.hpp"
 

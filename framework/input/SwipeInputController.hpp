@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
 #include "framework/input/IInputController.hpp"
 
 namespace OrvaneCore::InputSystemHandler {

@@ -1,8 +1,8 @@
 #include "framework/input/TestInput.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "framework/input/InputManager.hpp"
 

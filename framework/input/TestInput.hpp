@@ -1,9 +1,9 @@
 // A framework check-out component: keeps its object under the finger while a touch moves, to see the touch
 // pipeline working in a scene.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace Engine {
 class Camera;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Input.hpp"
+#include "engine/services/Input.hpp"
 
 namespace OrvaneCore::InputSystemHandler {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
 
 namespace Engine {
 struct Touch;

@@ -1,6 +1,6 @@
 // What the touch events carry: where the finger is on the screen and when that was.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace OrvaneCore::InputSystemHandler {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 
 namespace OrvaneCore::CoreMechanics {
 

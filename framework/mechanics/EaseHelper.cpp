@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.hpp"
-#include "engine/Math.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Math.hpp"
 
 namespace OrvaneCore::CoreMechanics {
 namespace {

@@ -1,10 +1,10 @@
 #include "framework/presentation/CameraConstructor.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace OrvaneCore::Managers {
 

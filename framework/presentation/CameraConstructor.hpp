@@ -1,8 +1,8 @@
 // The manager that owns the camera manager: it creates it from its blueprint (outside every manager list)
 // and forwards the initialisation hooks to it.
 #pragma once
-#include "engine/Ref.hpp"
-#include "engine/TemplateRef.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/content/TemplateRef.hpp"
 #include "framework/presentation/CameraManagerBase.hpp"
 
 namespace Engine {

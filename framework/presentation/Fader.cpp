@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "engine/Fields.hpp"
-#include "engine/Math.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace OrvaneCore::Managers {
 

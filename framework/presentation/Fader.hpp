@@ -1,10 +1,10 @@
 // The full-screen cover used around level changes: Fade() toggles between clear and covered with an
 // ease-in-out alpha curve.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
-#include "engine/Tween.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 

@@ -1,8 +1,8 @@
 #include "framework/presentation/HapticManager.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/helpers/SerializedDictionaryCodec.hpp"
 
 namespace OrvaneCore::Managers {

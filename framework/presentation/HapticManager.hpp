@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Haptics.hpp"
+#include "engine/services/Haptics.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/helpers/SerializedDictionary.hpp"
 

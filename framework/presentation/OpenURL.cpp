@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "engine/Application.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneEssential::MonetizationSystems::Utils {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace Engine {

@@ -1,8 +1,8 @@
 #include "framework/presentation/SettingsManager.hpp"
 
-#include "engine/Application.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Registration.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/presentation/HapticManager.hpp"
 #include "framework/presentation/audio/AudioManager.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Log.hpp"
-#include "engine/Storage.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Storage.hpp"
 
 namespace OrvaneCore::SaveSystem {
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/save/PlayerPreferenceData.hpp"
 
-#include "engine/Prefs.hpp"
+#include "engine/services/Prefs.hpp"
 
 namespace OrvaneCore::SaveSystem {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 namespace OrvaneCore::SaveSystem {
 

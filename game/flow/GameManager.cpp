@@ -1,6 +1,6 @@
 #include "game/flow/GameManager.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/ManagerConstructor.hpp"
 #include "framework/presentation/ui/UIManager.hpp"

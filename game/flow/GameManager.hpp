@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Events.hpp"
-#include "engine/Routine.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Routine.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/save/CoreSaveData.hpp"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/flow/GameManager.hpp"
 
 namespace OrvaneGame::Managers {

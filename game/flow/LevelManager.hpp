@@ -4,9 +4,9 @@
 #include <queue>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
-#include "engine/TemplateRef.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/content/TemplateRef.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/save/CoreSaveData.hpp"
 #include "game/flow/LevelMono.hpp"

@@ -1,6 +1,6 @@
 // Base of the level object: reports the level's win or fail to the game manager.
 #pragma once
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace OrvaneGame::Managers {
 

@@ -1,6 +1,6 @@
 #include "game/flow/ScoreManager.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "game/flow/GameManager.hpp"
 
 namespace OrvaneGame::Managers {

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Events.hpp"
+#include "engine/core/Events.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "framework/core/ManagerBase.hpp"
 #include "framework/save/CoreSaveData.hpp"

@@ -1,6 +1,6 @@
 #include "game/player/EmptyRoad.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/physics/Collider.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"

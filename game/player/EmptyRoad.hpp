@@ -1,9 +1,9 @@
 // The gap beyond the end of the road: a runner that falls into it loses the level. Once the runner has
 // gone far past its level-end detector (into the bonus section) the gap switches itself off.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/helpers/IOrvaneObject.hpp"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 
 namespace OrvaneGame::Utility {
 

@@ -1,7 +1,7 @@
 #include "game/player/Level.hpp"
 
-#include "engine/Input.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/GameStateHandler.hpp"

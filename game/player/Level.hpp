@@ -2,8 +2,8 @@
 // starts the run; the level reports its win and fail through LevelMono, relays every hand slap to whoever
 // listens, and holds the per-frame flags through which the arm ring and the hands coordinate.
 #pragma once
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
 #include "game/flow/LevelMono.hpp"
 
 namespace Engine {

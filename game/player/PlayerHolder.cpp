@@ -1,8 +1,8 @@
 #include "game/player/PlayerHolder.hpp"
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace OrvaneGame::Player {

@@ -1,8 +1,8 @@
 // Puts the player into a level: the level template places a holder where the run starts, and the holder
 // builds the player template under itself when it is created.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/TemplateRef.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/TemplateRef.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"  // the camera manager header needs the complete camera type
 #include "engine/render/ParticleSystem.hpp"
 #include "framework/core/GameStateHandler.hpp"

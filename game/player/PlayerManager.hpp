@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/GameState.hpp"
 #include "framework/helpers/IOrvaneObject.hpp"
 

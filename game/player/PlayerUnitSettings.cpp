@@ -1,6 +1,6 @@
 #include "game/player/PlayerUnitSettings.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 

@@ -1,6 +1,6 @@
 // Shape of the little hop a bump obstacle gives a running unit: how high and how quickly up and down.
 #pragma once
-#include "engine/Asset.hpp"
+#include "engine/content/Asset.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 

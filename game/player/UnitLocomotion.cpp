@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/player/InGameTime.hpp"
 #include "game/player/UnitBumpEffectSettings.hpp"

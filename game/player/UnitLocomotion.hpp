@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Tween.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/tween/Tween.hpp"
 #include "game/player/UnitComponent.hpp"
 
 namespace Engine {

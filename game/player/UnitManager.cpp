@@ -1,8 +1,8 @@
 #include "game/player/UnitManager.hpp"
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 #include "game/player/PlayerManager.hpp"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/GameState.hpp"
 #include "framework/helpers/IOrvaneObject.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 

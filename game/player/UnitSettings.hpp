@@ -1,7 +1,7 @@
 // Speeds of a running unit: how fast it runs, how hard a knock-back throws it back and how quickly it gets
 // back to speed. Shared by name as a data asset.
 #pragma once
-#include "engine/Asset.hpp"
+#include "engine/content/Asset.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/ContentError.hpp"
-#include "engine/Haptics.hpp"
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/services/Haptics.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
 #include "framework/presentation/CameraConstructor.hpp"
 #include "support/TestContent.hpp"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/CameraSystem.hpp"
 #include "engine/camera/CameraTestSupport.hpp"

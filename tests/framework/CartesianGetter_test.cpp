@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/TypeRegistry.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/TypeRegistry.hpp"
 #include "framework/helpers/CartesianGetter.hpp"
 #include "support/TestContent.hpp"
 

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/helpers/debug/DebugHelpers.hpp"
 #include "framework/helpers/debug/DebugKeys.hpp"
 #include "framework/helpers/debug/DebugTool.hpp"

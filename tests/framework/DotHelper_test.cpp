@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/helpers/DotHelper.hpp"
 
 using Engine::Vector3;

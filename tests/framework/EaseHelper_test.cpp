@@ -7,8 +7,8 @@
 #include <limits>
 #include <map>
 
-#include "engine/EnumNames.hpp"
-#include "engine/Log.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/services/Log.hpp"
 #include "framework/mechanics/CoreEaseType.hpp"
 #include "framework/mechanics/EaseHelper.hpp"
 

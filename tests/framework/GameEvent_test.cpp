@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/core/Runtime.hpp"
 #include "framework/core/GameEvent.hpp"
 #include "support/TestContent.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/ReactiveMessageHelper.hpp"
 #include "support/TestContent.hpp"

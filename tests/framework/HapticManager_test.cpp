@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Haptics.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Haptics.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/presentation/HapticManager.hpp"
 #include "support/TestContent.hpp"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.hpp"
-#include "engine/Input.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Raycast.hpp"
 #include "engine/ui/UiTestSupport.hpp"

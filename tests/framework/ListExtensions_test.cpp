@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
 #include "framework/helpers/ListExtensions.hpp"
 
 namespace {

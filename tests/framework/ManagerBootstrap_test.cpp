@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Hooks.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Application.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/core/Hooks.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "framework/core/BaseEventBindings.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/ManagerBase.hpp"

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/Random.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/helpers/MathCExtended.hpp"
 
 using Engine::Quaternion;

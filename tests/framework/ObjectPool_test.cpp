@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/helpers/ObjectPool.hpp"
 #include "framework/helpers/PoolParent.hpp"
 #include "support/TestContent.hpp"

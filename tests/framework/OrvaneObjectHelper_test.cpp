@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 #include "framework/helpers/OrvaneObjectListTracker.hpp"
 

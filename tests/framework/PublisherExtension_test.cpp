@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/PublisherService.hpp"
+#include "engine/services/PublisherService.hpp"
 #include "framework/analytics/DefaultValueKeys.hpp"
 #include "framework/analytics/RemoteKeys.hpp"
 #include "support/TempDataFolder.hpp"

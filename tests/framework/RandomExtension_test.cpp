@@ -3,8 +3,8 @@
 #include <climits>
 #include <set>
 
-#include "engine/EnumNames.hpp"
-#include "engine/Random.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/services/Random.hpp"
 #include "framework/helpers/RandomExtension.hpp"
 #include "framework/mechanics/CoreEaseType.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/presentation/loading/BetweenScenesValueSetter.hpp"
 #include "framework/presentation/loading/LoadingScreenAnimation.hpp"

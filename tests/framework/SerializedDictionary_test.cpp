@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.hpp"
-#include "engine/Component.hpp"
-#include "engine/Content.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Asset.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/helpers/AutoBasicRotation.hpp"
 #include "framework/helpers/SerializedDictionary.hpp"
 #include "framework/helpers/SerializedDictionaryCodec.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "framework/helpers/SizeUnitExtension.hpp"
 
 using OrvaneCore::Essential::SizeUnitExtension;

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Scene.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/helpers/SpawnRate.hpp"
 #include "framework/helpers/SpawnRateChecker.hpp"
 

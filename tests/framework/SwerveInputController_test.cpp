@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ContentError.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Input.hpp"
-#include "engine/Log.hpp"
-#include "engine/PublisherService.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/PublisherService.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiTestSupport.hpp"
 #include "framework/core/GameStateHandler.hpp"

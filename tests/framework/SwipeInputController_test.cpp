@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/GameObject.hpp"
-#include "engine/Input.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/ui/UiTestSupport.hpp"
 #include "framework/core/Singleton.hpp"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Time.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/helpers/AutoBasicRotation.hpp"
 #include "framework/helpers/TargetFollower.hpp"
 #include "support/TestContent.hpp"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/Content.hpp"
-#include "engine/Random.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Storage.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Storage.hpp"
 #include "framework/core/FloatVariable.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"

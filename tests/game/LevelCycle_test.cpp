@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.hpp"
-#include "engine/PublisherService.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Storage.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/PublisherService.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Storage.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/presentation/SettingsManager.hpp"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Input.hpp"
-#include "engine/PublisherService.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Storage.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/PublisherService.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Storage.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Input.hpp"
+#include "engine/services/Input.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"

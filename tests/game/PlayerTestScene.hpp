@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/Time.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "game/player/InGameTime.hpp"
 #include "tests/game/PlayerTestScene.hpp"
 

@@ -2,7 +2,7 @@
 // for good until movement is opened again, and listeners that end with the component.
 #include <gtest/gtest.h>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "tests/game/PlayerTestScene.hpp"
 
 using namespace RunnerTest;

@@ -2,11 +2,11 @@
 // content, particle bursts, emission, lifetimes, gravity and determinism, and trails that follow and fade.
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.hpp"
-#include "engine/Random.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Random.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextLabel.hpp"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/render/FrameRenderer.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"

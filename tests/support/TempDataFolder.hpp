@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Storage.hpp"
+#include "engine/services/Storage.hpp"
 
 namespace TestSupport {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Content.hpp"
-#include "engine/Runtime.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/core/Runtime.hpp"
 
 namespace TestSupport {
 

@@ -1,7 +1,7 @@
 // Test entry point: tests print only warnings and errors, so failures stand out.
 #include <gtest/gtest.h>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 class DebugHelpers {
 public:

@@ -1,6 +1,6 @@
 // Switches and tag of the developer log: off in the released game.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 class DebugKeys {
 public:

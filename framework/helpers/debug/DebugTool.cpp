@@ -1,6 +1,6 @@
 #include "framework/helpers/debug/DebugTool.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 
 void DebugTool::Emit(LogType type, const std::string& text, const Engine::Object* context) {
     const std::string line = context ? text + " (" + context->Name() + ")" : text;

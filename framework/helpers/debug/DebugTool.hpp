@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.hpp"
-#include "engine/Object.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
 #include "framework/helpers/debug/DebugHelpers.hpp"
 #include "framework/helpers/debug/DebugKeys.hpp"
 

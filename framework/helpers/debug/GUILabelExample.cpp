@@ -1,6 +1,6 @@
 #include "framework/helpers/debug/GUILabelExample.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/helpers/debug/GUILabelHelper.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace Engine {
 class FieldVisitor;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/helpers/debug/GUILabelHelper.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {

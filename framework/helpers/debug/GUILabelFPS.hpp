@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 #include "framework/helpers/SerializedDictionary.hpp"
 #include "framework/helpers/debug/DebugHelpers.hpp"
 

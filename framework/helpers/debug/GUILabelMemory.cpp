@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/helpers/debug/GUILabelHelper.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {
 

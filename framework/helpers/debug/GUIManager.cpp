@@ -1,8 +1,8 @@
 #include "framework/helpers/debug/GUIManager.hpp"
 
-#include "engine/Ref.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 
 namespace OrvaneCore::Utility::Tools::GUILabelTool {
 

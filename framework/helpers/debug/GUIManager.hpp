@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 #include "framework/helpers/debug/GUILabelHelper.hpp"
 
 namespace Engine {

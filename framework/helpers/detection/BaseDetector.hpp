@@ -1,8 +1,8 @@
 // The framework's trigger detector: reports the registered objects of one type whose own collider enters
 // or leaves its trigger volume (no tracing to a physics body). Its callbacks are for code only.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
 #include "engine/physics/Collider.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "framework/core/ManagerBase.hpp"
 
 namespace Engine {

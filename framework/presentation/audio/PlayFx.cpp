@@ -1,6 +1,6 @@
 #include "framework/presentation/audio/PlayFx.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/helpers/debug/DebugTool.hpp"
 #include "framework/presentation/HapticManager.hpp"

@@ -1,7 +1,7 @@
 // The one road from a sound description to the player: the haptic pattern first, then the clip on the
 // audio manager's channel for its kind. Missing managers skip their part; nothing here ever throws.
 #pragma once
-#include "engine/Haptics.hpp"
+#include "engine/services/Haptics.hpp"
 
 namespace OrvaneCore::AudioSystem {
 struct SfxClipData;

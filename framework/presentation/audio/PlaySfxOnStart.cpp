@@ -1,6 +1,6 @@
 #include "framework/presentation/audio/PlaySfxOnStart.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace OrvaneCore::AudioSystem {
 

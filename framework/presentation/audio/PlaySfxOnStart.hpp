@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Component.hpp"
+#include "engine/core/Component.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 
 namespace Engine {

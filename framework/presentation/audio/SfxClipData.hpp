@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/EnumNames.hpp"
-#include "engine/Haptics.hpp"
+#include "engine/content/EnumNames.hpp"
+#include "engine/services/Haptics.hpp"
 
 namespace Engine {
 class AudioClip;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "framework/presentation/audio/SfxClipData.hpp"
 
 namespace Engine {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/helpers/ListExtensions.hpp"
 #include "framework/presentation/audio/PlayFx.hpp"
 #include "framework/presentation/audio/SfxClipDataCodec.hpp"

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Asset.hpp"
+#include "engine/content/Asset.hpp"
 #include "framework/presentation/audio/SfxClipData.hpp"
 
 namespace Engine {

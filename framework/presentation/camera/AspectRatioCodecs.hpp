@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Fields.hpp"
+#include "engine/content/Fields.hpp"
 #include "engine/camera/CameraFieldCodecs.hpp"
 #include "framework/presentation/camera/AspectRatioValues.hpp"
 

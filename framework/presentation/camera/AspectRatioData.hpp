@@ -1,7 +1,7 @@
 // One screen shape a camera state is laid out for: the shape's width over height and where the state's
 // camera sits on such a screen.
 #pragma once
-#include "engine/Math.hpp"
+#include "engine/core/Math.hpp"
 
 namespace OrvaneCore::Managers {
 

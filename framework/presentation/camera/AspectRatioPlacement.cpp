@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Log.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"
 

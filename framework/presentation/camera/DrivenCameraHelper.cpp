@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Transform.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"
 #include "engine/camera/VirtualCamera.hpp"
 

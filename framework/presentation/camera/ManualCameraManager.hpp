@@ -1,8 +1,8 @@
 // A camera manager without a state rig: each camera state has its own virtual camera in a designer's map;
 // a state change activates that camera's object and deactivates the others'.
 #pragma once
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/helpers/SerializedDictionary.hpp"
 #include "framework/presentation/CameraManagerBase.hpp"
 #include "framework/presentation/camera/AspectRatioValues.hpp"

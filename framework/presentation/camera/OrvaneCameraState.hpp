@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/EnumNames.hpp"
+#include "engine/content/EnumNames.hpp"
 
 namespace OrvaneCore::Managers {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/CameraSystem.hpp"
 #include "engine/camera/StateDrivenCamera.hpp"

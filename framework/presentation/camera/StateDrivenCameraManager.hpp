@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "framework/presentation/CameraManagerBase.hpp"
 #include "framework/presentation/camera/AspectRatioValues.hpp"
 #include "framework/presentation/camera/OrvaneCameraState.hpp"

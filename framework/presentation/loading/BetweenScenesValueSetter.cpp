@@ -1,7 +1,7 @@
 #include "framework/presentation/loading/BetweenScenesValueSetter.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/presentation/loading/LoadingStateHandler.hpp"
 
 namespace OrvaneCore::LoadingScreenSystems {

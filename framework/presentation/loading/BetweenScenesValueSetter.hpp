@@ -1,8 +1,8 @@
 // Survives scene loads and changes the loading flag a little after the loading scene is gone.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 
 namespace OrvaneCore::LoadingScreenSystems {
 

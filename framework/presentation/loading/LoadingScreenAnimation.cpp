@@ -1,8 +1,8 @@
 #include "framework/presentation/loading/LoadingScreenAnimation.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Time.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Time.hpp"
 
 namespace OrvaneCore::LoadingScreenSystems {
 

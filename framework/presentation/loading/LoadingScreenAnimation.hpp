@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 // Whether a loading screen is up, for code that must ignore input meanwhile.
 #pragma once
-#include "engine/Events.hpp"
+#include "engine/core/Events.hpp"
 
 namespace OrvaneCore::LoadingScreenSystems {
 

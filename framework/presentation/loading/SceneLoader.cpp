@@ -1,9 +1,9 @@
 #include "framework/presentation/loading/SceneLoader.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/presentation/loading/BetweenScenesValueSetter.hpp"
 #include "framework/presentation/loading/LoadingStateHandler.hpp"
 

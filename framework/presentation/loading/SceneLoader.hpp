@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 
 namespace Engine {
 class FieldVisitor;

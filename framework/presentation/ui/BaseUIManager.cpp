@@ -1,8 +1,8 @@
 #include "framework/presentation/ui/BaseUIManager.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Registration.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/ui/Image.hpp"
 #include "framework/helpers/NumberText.hpp"
 #include "framework/presentation/SettingsManager.hpp"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Events.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/core/FloatVariable.hpp"

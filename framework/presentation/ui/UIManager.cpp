@@ -1,7 +1,7 @@
 #include "framework/presentation/ui/UIManager.hpp"
 
-#include "engine/Fields.hpp"
-#include "engine/Registration.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/content/Registration.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/core/GameStateHandler.hpp"

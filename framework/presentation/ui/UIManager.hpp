@@ -3,9 +3,9 @@
 #pragma once
 #include <utility>
 
-#include "engine/Math.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/core/GameState.hpp"
 #include "framework/presentation/ui/BaseUIManager.hpp"
 

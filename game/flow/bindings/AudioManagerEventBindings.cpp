@@ -1,6 +1,6 @@
 #include "game/flow/bindings/AudioManagerEventBindings.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/presentation/audio/AudioManager.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/flow/bindings/ManagerEventBindings.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Tweens.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "framework/analytics/DefaultValueKeys.hpp"
 #include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/analytics/PublisherExtension.hpp"

@@ -2,7 +2,7 @@
 // between managers (start, level load, win, fail, next and restart, settings, the haptic switch). Each step
 // looks its target manager up and is skipped when that manager is absent.
 #pragma once
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/BaseEventBindings.hpp"
 
 namespace OrvaneCore::Managers {

@@ -2,8 +2,8 @@
 // that touched it is traced to its physics body, and the body's object is looked up in the object
 // registry, so a figure made of several parts is found from any of them.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace OrvaneGame::LevelEnd {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Events.hpp"
+#include "engine/core/Events.hpp"
 #include "game/player/detectors/PlayerDetector.hpp"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 #include "game/player/detectors/PlayerDetector.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 
 namespace Game::Scripts::InGame::Utility {
 

@@ -1,7 +1,7 @@
 #include "game/player/detectors/RangeDetector.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 
 namespace Game::Scripts::InGame::Utility {

@@ -3,8 +3,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
 
 namespace Engine {
 class Transform;

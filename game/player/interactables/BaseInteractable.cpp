@@ -1,6 +1,6 @@
 #include "game/player/interactables/BaseInteractable.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/player/detectors/PlayerDetector.hpp"
 

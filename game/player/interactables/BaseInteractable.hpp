@@ -2,9 +2,9 @@
 // switcher, obstacles, and the doors and collectables built on it. It wires its detectors to the trigger
 // operations subclasses override, and stops reacting for good once the level is finished.
 #pragma once
-#include "engine/Component.hpp"
-#include "engine/Events.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/Ref.hpp"
 #include "framework/core/GameState.hpp"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 #include "game/player/interactables/BaseObstacle.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 

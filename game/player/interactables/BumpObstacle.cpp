@@ -1,7 +1,7 @@
 #include "game/player/interactables/BumpObstacle.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/player/PlayerManager.hpp"
 

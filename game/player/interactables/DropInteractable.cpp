@@ -1,7 +1,7 @@
 #include "game/player/interactables/DropInteractable.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
 #include "framework/helpers/CartesianGetter.hpp"
 
 namespace OrvaneGame::InGame::Interactable {

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/player/interactables/BaseInteractable.hpp"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 #include "game/player/interactables/PlayerModeSwitcherInteractable.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "framework/core/GameStateHandler.hpp"
 
 namespace OrvaneGame::InGame::Interactable {

@@ -1,6 +1,6 @@
 #include "game/player/interactables/SpeedOverrideZoneInteractable.hpp"
 
-#include "engine/Registration.hpp"
+#include "engine/content/Registration.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace OrvaneGame::InGame::Interactable {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "game/player/PlayerManager.hpp"
 #include "game/player/interactables/WallObstaclePiece.hpp"
 

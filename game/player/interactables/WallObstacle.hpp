@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/player/interactables/BaseObstacle.hpp"
 
 namespace OrvaneGame::InGame::Interactable {

@@ -1,7 +1,7 @@
 #include "game/player/interactables/WallObstaclePiece.hpp"
 
-#include "engine/Registration.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/player/interactables/WallObstacle.hpp"

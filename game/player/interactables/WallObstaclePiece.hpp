@@ -1,7 +1,7 @@
 // One loose piece of a wall obstacle. A hand knocks it out: it turns into a solid body flung forward,
 // leaves its wall, and is cleared away two seconds later.
 #pragma once
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/player/interactables/BaseObstacle.hpp"
 
 namespace Engine {

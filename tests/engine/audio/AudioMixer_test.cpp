@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"
 

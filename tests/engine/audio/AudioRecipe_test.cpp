@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/ClipLibrary.hpp"

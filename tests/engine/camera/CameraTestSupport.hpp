@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/Math.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 
 namespace CameraTest {

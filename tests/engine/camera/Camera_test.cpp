@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Runtime.hpp"
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "CameraTestSupport.hpp"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "CameraTestSupport.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/CameraBlend.hpp"
 #include "engine/camera/CameraSystem.hpp"

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "CameraTestSupport.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Time.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/CameraSystem.hpp"
 #include "engine/camera/VirtualCamera.hpp"

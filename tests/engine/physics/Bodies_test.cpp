@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "tests/engine/physics/PhysicsTestScene.hpp"
 
 using namespace Engine;

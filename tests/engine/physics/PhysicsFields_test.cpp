@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/ContentError.hpp"
+#include "engine/content/ContentError.hpp"
 #include "support/TestContent.hpp"
 #include "tests/engine/physics/PhysicsTestScene.hpp"
 

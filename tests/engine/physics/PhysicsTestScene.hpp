@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Collider.hpp"

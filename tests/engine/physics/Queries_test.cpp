@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "tests/engine/physics/PhysicsTestScene.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "tests/engine/physics/PhysicsTestScene.hpp"
 
 using namespace Engine;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Events.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Log.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Events.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content.hpp"
-#include "engine/Fields.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Transform.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.hpp"
-#include "engine/Registration.hpp"
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"

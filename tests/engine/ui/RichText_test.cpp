@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.hpp"
-#include "engine/Scene.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Text.hpp"
 #include "support/TestContent.hpp"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Screen.hpp"
-#include "engine/Transform.hpp"
+#include "engine/services/Screen.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/ui/Rect.hpp"
 
 namespace UiTest {

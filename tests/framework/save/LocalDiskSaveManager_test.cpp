@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "framework/save/CoreSaveData.hpp"
 #include "framework/save/SavePathHelper.hpp"
 #include "support/TempDataFolder.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Prefs.hpp"
+#include "engine/services/Prefs.hpp"
 #include "support/TempDataFolder.hpp"
 
 using OrvaneCore::SaveSystem::PlayerPreferenceData;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/Log.hpp"
+#include "engine/services/Log.hpp"
 #include "framework/save/CoreSaveData.hpp"
 #include "framework/save/LocalDiskSaveManager.hpp"
 #include "framework/save/RemoteSaveData.hpp"

@@ -1,0 +1,63 @@
+// Designer content on disk: templates (content/templates/), data assets (content/assets/), scenes
+// (content/scenes/) and the project settings (content/project.json). Parsed files and loaded assets are
+// cached; every error names the file and the JSON path.
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Asset.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/content/TypeRegistry.hpp"
+
+namespace Engine {
+
+class GameObject;
+class Scene;
+
+class Content {
+public:
+    // Changing the root forgets every cached file and asset.
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+    // content/ of the source tree this binary was built from, or beside the executable.
+    static std::filesystem::path DefaultRoot();
+
+    static bool HasTemplate(std::string_view name);
+    static bool HasAsset(std::string_view name);
+    static std::vector<std::string> TemplateNames();
+    static std::vector<std::string> AssetNames();
+    static std::vector<std::string> SceneNames();
+
+    // A template's tree, built but not yet part of the scene (Scene::Instantiate adopts it).
+    static std::unique_ptr<GameObject> BuildTemplate(Scene& scene, std::string_view name);
+    static std::vector<std::unique_ptr<GameObject>> BuildScene(Scene& scene, std::string_view name);
+
+    // Loads (once) and returns the named data asset; throws ContentError if it is missing, broken or not a T.
+    template <class T>
+    static std::shared_ptr<T> LoadAsset(std::string_view name) {
+        auto a = std::dynamic_pointer_cast<T>(LoadAssetAny(name));
+        if (!a) ThrowWrongAssetType(name, DemangledName(typeid(T)));
+        return a;
+    }
+    static std::shared_ptr<Asset> LoadAssetAny(std::string_view name);
+
+    // The root component types of a template (following a root that is itself a template instance).
+    static std::vector<const TypeInfo*> TemplateRootTypes(std::string_view name, std::vector<std::string>& errors);
+
+    static const nlohmann::json& ProjectSettings();
+    static const std::vector<std::string>& BuildOrder();
+    static std::string ProjectString(std::string_view key, std::string_view fallback);
+
+    // Loads every template, asset and scene of the content folder; returns every error found.
+    static std::vector<std::string> ValidateAll();
+
+private:
+    [[noreturn]] static void ThrowWrongAssetType(std::string_view name, const std::string& wanted);
+};
+
+}  // namespace Engine

@@ -1,0 +1,580 @@
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Component.hpp"
+#include "engine/content/Content.hpp"
+#include "engine/core/Hooks.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace Engine {
+
+namespace {
+Scene* g_current = nullptr;
+}
+
+struct Scene::RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Routine::Handle root;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+Scene::Scene() {
+    if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+    ClearAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    return Adopt(std::move(obj), parent);
+}
+
+GameObject& Scene::Instantiate(std::string_view templateName, Transform* parent) {
+    auto tree = Content::BuildTemplate(*this, templateName);
+    return Adopt(std::move(tree), parent);
+}
+
+GameObject& Scene::Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    return Adopt(Content::BuildTemplate(*this, templateName), parent, &position, &rotation);
+}
+
+GameObject& Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent, const Vector3* worldPosition,
+                         const Quaternion* worldRotation) {
+    GameObject& obj = *root;
+    if (parent && parent->gameObject().IsAlive()) {
+        obj.transform()._parent = parent;
+        parent->_children.push_back(std::move(root));
+        obj.RefreshActiveInHierarchy(parent->gameObject().ActiveInHierarchy());
+    } else {
+        _roots.push_back(std::move(root));
+        obj.RefreshActiveInHierarchy(true);
+    }
+    obj.transform().MarkDirty();
+    // Placed before the hooks run, as if it had been created there.
+    if (worldPosition) obj.transform().SetPosition(*worldPosition);
+    if (worldRotation) obj.transform().SetRotation(*worldRotation);
+    Register(obj);
+    Activate(obj);
+    return obj;
+}
+
+void Scene::Register(GameObject& obj) {
+    obj._registered = true;
+    for (auto& c : obj._components) {
+        if (!c->_registered) {
+            c->_registered = true;
+            _components.push_back(c.get());
+        }
+    }
+    for (auto& child : obj.transform()._children) Register(*child);
+}
+
+bool Scene::IsFindable(const Component* c) {
+    return c->IsAlive() && c->_gameObject->ActiveInHierarchy();
+}
+
+// ---- lifecycle ----
+
+void Scene::Activate(GameObject& obj) {
+    if (!obj.ActiveInHierarchy() || !obj.IsAlive()) return;
+    // Index loop: hooks may add components to this object.
+    for (size_t i = 0; i < obj._components.size(); ++i) {
+        Component* c = obj._components[i].get();
+        if (!c->IsAlive() || !c->_registered) continue;
+        if (!c->_awoken) {
+            c->_awoken = true;
+            Hooks::Invoke(*c, "Awake", [c] { c->Awake(); });
+        }
+        if (!obj.ActiveInHierarchy() || !obj.IsAlive()) return;  // Awake may deactivate or destroy it
+        if (c->IsAlive() && c->_enabled && !c->_enabledCalled) {
+            c->_enabledCalled = true;
+            if (!c->_started) obj.scene()._pendingStart.emplace_back(c);
+            Hooks::Invoke(*c, "OnEnable", [c] { c->OnEnable(); });
+        }
+    }
+    auto& children = obj.transform()._children;
+    for (size_t i = 0; i < children.size(); ++i) Activate(*children[i]);
+}
+
+void Scene::Deactivate(GameObject& obj) {
+    for (size_t i = 0; i < obj._components.size(); ++i) {
+        Component* c = obj._components[i].get();
+        if (c->_enabledCalled) {
+            c->_enabledCalled = false;
+            obj.scene().StopRoutinesOf(*c);
+            Hooks::Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+    }
+    auto& children = obj.transform()._children;
+    for (size_t i = 0; i < children.size(); ++i) Deactivate(*children[i]);
+}
+
+void Scene::OnActiveChanged(GameObject& obj) {
+    bool parentActive = !obj.transform().Parent() || obj.transform().Parent()->gameObject().ActiveInHierarchy();
+    bool wasActive = obj.ActiveInHierarchy();
+    obj.RefreshActiveInHierarchy(parentActive);
+    if (wasActive == obj.ActiveInHierarchy()) return;
+    if (obj.ActiveInHierarchy())
+        Activate(obj);
+    else
+        Deactivate(obj);
+}
+
+void Scene::OnComponentAdded(GameObject& obj, Component& c) {
+    // Components added while a template is being built wait for the template's own activation.
+    if (!obj._registered) return;
+    c._registered = true;
+    _components.push_back(&c);
+    if (!obj.ActiveInHierarchy()) return;
+    c._awoken = true;
+    Hooks::Invoke(c, "Awake", [&c] { c.Awake(); });
+    if (c.IsAlive() && c._enabled && obj.ActiveInHierarchy() && !c._enabledCalled) {
+        c._enabledCalled = true;
+        _pendingStart.emplace_back(&c);
+        Hooks::Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+    }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+    GameObject& obj = c.gameObject();
+    if (!c._registered || !obj.ActiveInHierarchy() || !c.IsAlive()) return;
+    if (!c._awoken) {
+        c._awoken = true;
+        Hooks::Invoke(c, "Awake", [&c] { c.Awake(); });
+    }
+    if (c._enabled && !c._enabledCalled) {
+        c._enabledCalled = true;
+        if (!c._started) _pendingStart.emplace_back(&c);
+        Hooks::Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else if (!c._enabled && c._enabledCalled) {
+        c._enabledCalled = false;
+        StopRoutinesOf(c);
+        Hooks::Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+// ---- destruction ----
+
+void Scene::MarkTreeDead(GameObject& obj) {
+    obj.MarkDead();
+    for (auto& c : obj._components) c->MarkDead();
+    for (auto& child : obj.transform()._children) MarkTreeDead(*child);
+}
+
+void Scene::RunDisableHooks(GameObject& obj) {
+    for (size_t i = 0; i < obj._components.size(); ++i) {
+        Component* c = obj._components[i].get();
+        if (c->_enabledCalled) {
+            c->_enabledCalled = false;
+            obj.scene().StopRoutinesOf(*c);
+            Hooks::Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+    }
+    for (size_t i = 0; i < obj.transform()._children.size(); ++i) RunDisableHooks(*obj.transform()._children[i]);
+}
+
+void Scene::RunDestroyHooks(GameObject& obj) {
+    for (size_t i = 0; i < obj._components.size(); ++i) {
+        Component* c = obj._components[i].get();
+        obj.scene().StopRoutinesOf(*c);
+        if (c->_awoken) {
+            c->_awoken = false;
+            Hooks::Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+    }
+    for (size_t i = 0; i < obj.transform()._children.size(); ++i) RunDestroyHooks(*obj.transform()._children[i]);
+}
+
+void Scene::DestroyComponent(Component& c) {
+    Scene& scene = c.gameObject().scene();
+    c.MarkDead();
+    scene.StopRoutinesOf(c);
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        Hooks::Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    if (c._awoken) {
+        c._awoken = false;
+        Hooks::Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    }
+    scene._deadComponents.push_back(&c);
+}
+
+void Scene::Destroy(Object* obj, float delaySeconds) {
+    if (!obj || !obj->IsAlive()) return;
+    auto* go = dynamic_cast<GameObject*>(obj);
+    auto* comp = go ? nullptr : dynamic_cast<Component*>(obj);
+    if (!go && !comp) {
+        Log::Warning("Destroy: '" + obj->Name() + "' is not a scene object");
+        return;
+    }
+    if (comp && dynamic_cast<Transform*>(comp)) {
+        go = &comp->gameObject();
+        comp = nullptr;
+    }
+    Scene& scene = go ? go->scene() : comp->gameObject().scene();
+    if (delaySeconds > 0.0f) {
+        scene._delayed.push_back({Ref<Object>(obj), Time::CurrentTime() + delaySeconds});
+        return;
+    }
+    if (comp) {
+        DestroyComponent(*comp);
+        return;
+    }
+    MarkTreeDead(*go);
+    RunDisableHooks(*go);
+    RunDestroyHooks(*go);
+    scene._deadObjects.push_back(go);
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject& obj) {
+    auto& list = obj.transform()._parent ? obj.transform()._parent->_children : _roots;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &obj) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            list.erase(it);
+            owned->transform()._parent = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::FreeDead() {
+    if (_deadObjects.empty() && _deadComponents.empty()) return;
+    // Unlist dead components before any memory goes.
+    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(_pendingStart, [](const Ref<Component>& r) { return !r; });
+
+    auto hasDeadAncestor = [](const GameObject* o) {
+        for (Transform* p = o->transform().Parent(); p; p = p->Parent())
+            if (!p->gameObject().IsAlive()) return true;
+        return false;
+    };
+    auto deadObjects = std::move(_deadObjects);
+    auto deadComponents = std::move(_deadComponents);
+    _deadObjects.clear();
+    _deadComponents.clear();
+    // Objects under a dead object go with it; components of dead objects go with their object.
+    std::erase_if(deadObjects, hasDeadAncestor);
+    std::erase_if(deadComponents, [](Component* c) { return !c->gameObject().IsAlive(); });
+
+    for (Component* c : deadComponents) {
+        auto& list = c->gameObject()._components;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+        }
+    }
+    for (GameObject* o : deadObjects) {
+        std::unique_ptr<GameObject> owned = Detach(*o);
+        owned.reset();  // destructors may destroy further objects; they join the next frame's list
+    }
+}
+
+void Scene::EndOfFrame() {
+    if (!_delayed.empty()) {
+        double now = Time::CurrentTime();
+        std::vector<DelayedDestroy> due;
+        std::erase_if(_delayed, [&](const DelayedDestroy& d) {
+            if (!d.target) return true;
+            if (d.due <= now) {
+                due.push_back(d);
+                return true;
+            }
+            return false;
+        });
+        for (auto& d : due) Destroy(d.target.Get());
+    }
+    FreeDead();
+    if (!_pendingScene.empty()) {
+        std::string name = std::exchange(_pendingScene, std::string());
+        BuildScene(name);
+    }
+}
+
+void Scene::ClearAll() {
+    _pendingScene.clear();
+    for (int pass = 0; pass < 4 && !_roots.empty(); ++pass) {
+        std::vector<GameObject*> roots;
+        for (auto& r : _roots) roots.push_back(r.get());
+        for (GameObject* r : roots) Destroy(r);
+        FreeDead();
+    }
+    _roots.clear();
+    _components.clear();
+    _pendingStart.clear();
+    _delayed.clear();
+    for (auto& r : _routines)
+        if (r->root) r->root.destroy();
+    _routines.clear();
+}
+
+size_t Scene::LiveObjectCount() const {
+    size_t n = 0;
+    auto count = [&](auto&& self, const GameObject& o) -> void {
+        if (o.IsAlive()) ++n;
+        for (auto& c : o.transform()._children) self(self, *c);
+    };
+    for (auto& r : _roots) count(count, *r);
+    return n;
+}
+
+GameObject* Scene::FindGameObject(std::string_view path) const {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
+    for (auto& r : _roots) {
+        if (r->IsAlive() && r->Name() == first) {
+            if (Transform* t = r->transform().Find(rest)) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::DontDestroyOnLoad(GameObject& obj) {
+    Transform* root = obj.transform().Root();
+    root->gameObject()._persistent = true;
+}
+
+bool Scene::Reparent(GameObject& obj, Transform* newParent) {
+    std::unique_ptr<GameObject> owned = Detach(obj);
+    if (!owned) return false;
+    if (newParent) {
+        owned->transform()._parent = newParent;
+        newParent->_children.push_back(std::move(owned));
+    } else {
+        _roots.push_back(std::move(owned));
+    }
+    return true;
+}
+
+// ---- frame phases ----
+
+void Scene::RunPendingStarts() {
+    while (!_pendingStart.empty()) {
+        auto pending = std::move(_pendingStart);
+        _pendingStart.clear();
+        for (auto& ref : pending) {
+            Component* c = ref.Get();
+            if (!c || c->_started || !c->_enabledCalled) continue;
+            c->_started = true;
+            Hooks::Invoke(*c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipFixedUpdate) || !c->IsAlive()) continue;
+        Hooks::Invoke(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+}
+
+void Scene::RunUpdate() {
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipUpdate) || !c->IsAlive()) continue;
+        Hooks::Invoke(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::RunLateUpdate() {
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipLateUpdate) || !c->IsAlive()) continue;
+        Hooks::Invoke(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->_enabledCalled || !c->IsAlive()) continue;
+        Hooks::Invoke(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    }
+}
+
+void Scene::SendApplicationQuit() {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->IsAlive()) continue;
+        Hooks::Invoke(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    }
+}
+
+// ---- routines ----
+
+namespace {
+Routine::Handle Innermost(Routine::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
+
+bool Ready(const Routine::promise_type& p, bool fixedStep) {
+    switch (p.wait) {
+        case RoutineWait::None: return !fixedStep;
+        case RoutineWait::NextFrame: return !fixedStep && Time::FrameCount() > p.frame;
+        case RoutineWait::Seconds: return !fixedStep && Time::CurrentTime() >= p.until;
+        case RoutineWait::RealSeconds: return !fixedStep && Time::UnscaledTime() >= p.until;
+        case RoutineWait::FixedUpdate: return fixedStep;
+        case RoutineWait::Until: return !fixedStep && (!p.condition || p.condition());
+        case RoutineWait::Child: return false;
+    }
+    return false;
+}
+
+// Resumes the innermost routine and unwinds finished children into their parents. True when the whole
+// routine has finished.
+bool Advance(Routine::Handle root) {
+    Routine::Handle h = Innermost(root);
+    h.promise().wait = RoutineWait::None;
+    h.resume();
+    while (h.promise().done && h != root) {
+        Routine::Handle parent = h.promise().parent;
+        parent.promise().child = nullptr;
+        parent.promise().wait = RoutineWait::None;
+        parent.resume();  // the parent's awaiter releases the finished child
+        h = parent;
+    }
+    return root.promise().done;
+}
+}  // namespace
+
+RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid() || !owner.IsAlive()) return 0;
+    if (!owner.IsActiveAndEnabled()) {
+        Log::Warning("Routine not started: '" + owner.gameObject().Name() + "' is inactive");
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = _nextRoutineId++;
+    entry->owner = Ref<Component>(&owner);
+    entry->root = routine.Release();
+    RoutineEntry* e = entry.get();
+    _routines.push_back(std::move(entry));
+    // Runs at once up to its first wait.
+    e->running = true;
+    bool finished = Advance(e->root);
+    e->running = false;
+    RoutineId id = e->id;
+    if (finished || e->stopRequested) {
+        e->root.destroy();
+        e->root = nullptr;
+    }
+    return finished ? 0 : id;
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& e : _routines) {
+        if (e->id != id || !e->root) continue;
+        if (e->running) {
+            e->stopRequested = true;
+        } else {
+            e->root.destroy();
+            e->root = nullptr;
+        }
+    }
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    if (_routines.empty()) return;
+    for (auto& e : _routines) {
+        if (!e->root || e->owner.Unchecked() != &owner) continue;
+        if (e->running) {
+            e->stopRequested = true;
+        } else {
+            e->root.destroy();
+            e->root = nullptr;
+        }
+    }
+}
+
+size_t Scene::RunningRoutineCount() const {
+    return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(), [](const auto& e) { return e->root != nullptr; }));
+}
+
+void Scene::ResumeRoutines(bool fixedStep) {
+    const size_t n = _routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = _routines[i].get();
+        if (!e->root) continue;
+        Component* owner = e->owner.Get();
+        if (!owner || !owner->IsActiveAndEnabled()) {
+            e->root.destroy();
+            e->root = nullptr;
+            continue;
+        }
+        if (!Ready(Innermost(e->root).promise(), fixedStep)) continue;
+        e->running = true;
+        bool finished = Advance(e->root);
+        e->running = false;
+        if (finished || e->stopRequested) {
+            e->root.destroy();
+            e->root = nullptr;
+        }
+    }
+    if (!fixedStep) std::erase_if(_routines, [](const auto& e) { return e->root == nullptr && !e->running; });
+}
+
+// ---- scenes ----
+
+void Scene::LoadScene(std::string_view name) { _pendingScene = std::string(name); }
+
+void Scene::LoadScene(int buildIndex) {
+    const auto& order = Content::BuildOrder();
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= order.size()) {
+        Log::Error("LoadScene: no scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    LoadScene(order[static_cast<size_t>(buildIndex)]);
+}
+
+int Scene::ActiveSceneBuildIndex() const {
+    const auto& order = Content::BuildOrder();
+    auto it = std::find(order.begin(), order.end(), _activeScene);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+void Scene::LoadSceneNow(std::string_view name) {
+    _pendingScene.clear();
+    BuildScene(name);
+}
+
+void Scene::BuildScene(std::string_view name) {
+    // Parse first, so that a broken scene file leaves the current scene standing.
+    auto roots = Content::BuildScene(*this, name);
+    std::vector<GameObject*> old;
+    for (auto& r : _roots)
+        if (!r->_persistent) old.push_back(r.get());
+    for (GameObject* o : old) Destroy(o);
+    FreeDead();
+    _activeScene = std::string(name);
+    std::vector<GameObject*> added;
+    for (auto& r : roots) {
+        added.push_back(r.get());
+        r->RefreshActiveInHierarchy(true);
+        _roots.push_back(std::move(r));
+    }
+    for (GameObject* o : added) Register(*o);
+    for (GameObject* o : added)
+        if (o->IsAlive()) Activate(*o);
+}
+
+}  // namespace Engine

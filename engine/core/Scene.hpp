@@ -1,0 +1,136 @@
+// The world of live objects: creates them (empty or from templates), runs their lifecycle hooks, destroys
+// them at the end of the frame, finds them by type, runs their routines, and swaps scenes.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/content/ContentError.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace Engine {
+
+class Component;
+class LoadContext;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that game code works in (the one of the running Runtime).
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    // A new, active, empty object under `parent` (nullptr = scene root).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Builds the template's whole object tree, resolves its references, then runs Awake and OnEnable on
+    // every active object, depth first, before returning. Throws ContentError on bad content (nothing is
+    // created then).
+    GameObject& Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    GameObject& Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+
+    // From the call on the object is dead to Ref, to find-by-type, to triggers and to updates; its disable
+    // and destroy hooks run at once; its memory is released at the end of the frame. Destroying a Transform
+    // destroys its object. Destroying twice is harmless. With a delay the object keeps working until the
+    // delay (scaled time) has passed.
+    static void Destroy(Object* obj, float delaySeconds = 0.0f);
+
+    // First active, live component of exactly type T, in creation order.
+    template <class T>
+    T* FindFirstObjectOfType() const {
+        for (Component* c : _components)
+            if (typeid(*c) == typeid(T) && IsFindable(c)) return static_cast<T*>(c);
+        return nullptr;
+    }
+    // Every active, live component that is a T (or derives from it), in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && IsFindable(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* FindGameObject(std::string_view path) const;  // "Root/Child/Grandchild"
+
+    // Root objects marked so survive scene loads.
+    void DontDestroyOnLoad(GameObject& obj);
+
+    // Scenes: content/scenes/<name>.json, in the build order of content/project.json.
+    // LoadScene replaces every object that does not survive scene loads, at the end of the frame.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    void LoadSceneNow(std::string_view name);   // immediately (start-up, tools and tests)
+    const std::string& ActiveSceneName() const { return _activeScene; }
+    int ActiveSceneBuildIndex() const;
+    bool SceneLoadPending() const { return !_pendingScene.empty(); }
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+    size_t LiveObjectCount() const;
+    size_t ComponentCount() const { return _components.size(); }
+
+    // ---- frame phases, driven by Runtime ----
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ResumeRoutines(bool fixedStep);
+    void EndOfFrame();
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // ---- used by the engine's own modules ----
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    size_t RunningRoutineCount() const;
+    void OnComponentAdded(GameObject& obj, Component& c);
+    void OnActiveChanged(GameObject& obj);
+    void OnEnabledChanged(Component& c);
+    bool Reparent(GameObject& obj, Transform* newParent);
+    // Adds a tree built by the template loader: attaches, registers, then runs the lifecycle hooks.
+    GameObject& Adopt(std::unique_ptr<GameObject> root, Transform* parent, const Vector3* worldPosition = nullptr,
+                      const Quaternion* worldRotation = nullptr);
+    void Register(GameObject& obj);
+    static void Activate(GameObject& obj);
+    void ClearAll();   // destroys every object, persistent ones too (shutdown, tests)
+
+private:
+    static bool IsFindable(const Component* c);
+    static void Deactivate(GameObject& obj);
+    static void MarkTreeDead(GameObject& obj);
+    static void RunDisableHooks(GameObject& obj);
+    static void RunDestroyHooks(GameObject& obj);
+    static void DestroyComponent(Component& c);
+    void FreeDead();
+    void BuildScene(std::string_view name);
+    std::unique_ptr<GameObject> Detach(GameObject& obj);
+
+    struct RoutineEntry;
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _components;       // creation order; compacted at the end of each frame
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<GameObject*> _deadObjects;
+    std::vector<Component*> _deadComponents;
+    std::vector<DelayedDestroy> _delayed;
+    std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    RoutineId _nextRoutineId = 1;
+    std::string _activeScene;
+    std::string _pendingScene;
+};
+
+}  // namespace Engine

@@ -1,0 +1,112 @@
+// Position, rotation and scale of a GameObject relative to its parent, and the hierarchy itself.
+// World values are cached and recomputed lazily when an ancestor moves.
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    const Vector3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Math::Up);
+
+    Transform* Parent() const { return _parent; }
+    // Moves this object under `parent` (nullptr = scene root). With worldPositionStays the world placement
+    // is kept; otherwise the local values are kept. Refuses to make an object its own ancestor.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root();
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t index) const;
+    // Finds a descendant by a slash-separated path of names ("Arm/Hand"); the empty path is this object.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    size_t GetSiblingIndex() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class ContentBuilder;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    Vector3 _localPosition{0.0f};
+    Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+
+    mutable bool _dirty = true;
+    mutable Matrix4 _world{1.0f};
+    mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 _worldScale{1.0f};
+};
+
+}  // namespace Engine
+
+// GameObject's hierarchy searches, defined here where Transform is complete.
+
+template <class T>
+T* Engine::GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (size_t i = 0; i < _transform->ChildCount(); ++i)
+        if (auto* t = _transform->GetChild(i)->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !_activeInHierarchy) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (size_t i = 0; i < _transform->ChildCount(); ++i)
+        for (T* t : _transform->GetChild(i)->gameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Engine::GameObject::GetComponentInParent() const {
+    for (const Transform* t = _transform; t; t = t->Parent())
+        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}

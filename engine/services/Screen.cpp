@@ -1,0 +1,16 @@
+#include "engine/services/Screen.hpp"
+
+namespace Engine {
+namespace {
+int g_width = 540;
+int g_height = 960;
+}  // namespace
+
+int Screen::Width() { return g_width; }
+int Screen::Height() { return g_height; }
+void Screen::SetSize(int width, int height) {
+    if (width >= 1) g_width = width;
+    if (height >= 1) g_height = height;
+}
+
+}  // namespace Engine

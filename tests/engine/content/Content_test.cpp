@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Content.hpp"
+#include "engine/content/Fields.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "support/TestContent.hpp"
+
+using namespace Engine;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+}
+ORVANE_ENUM_NAMES(Mood, {Mood::Calm, "Calm"}, {Mood::Angry, "Angry"})
+
+namespace {
+
+class Palette : public Asset {
+public:
+    static void Fields(FieldVisitor& v) {
+        v.Field("tint", &Palette::tint);
+        v.Field("weights", &Palette::weights);
+    }
+    Color tint;
+    std::vector<float> weights;
+};
+ORVANE_REGISTER_ASSET(Palette)
+
+class Walker : public Component {
+public:
+    static void Fields(FieldVisitor& v) {
+        v.Field("speed", &Walker::speed);
+        v.Field("lives", &Walker::lives);
+        v.Field("mood", &Walker::mood);
+        v.Field("offset", &Walker::offset);
+        v.Field("target", &Walker::target);
+        v.Field("partner", &Walker::partner);
+        v.Field("palette", &Walker::palette);
+        v.Field("spawn", &Walker::spawn);
+    }
+    void OnValidate(LoadContext& ctx) {
+        if (speed < 0) ctx.Error("speed must not be negative");
+    }
+    float speed = 1;
+    int lives = 3;
+    Mood mood = Mood::Calm;
+    Vector3 offset{0};
+    Ref<GameObject> target;
+    Ref<Walker> partner;
+    std::shared_ptr<Palette> palette;
+    TemplateRef<Walker> spawn;
+};
+ORVANE_REGISTER_COMPONENT(Walker)
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.Write("assets/Warm.json", R"({"type": "Palette", "tint": "#FF8000", "weights": [1, 2.5]})");
+        content.Write("templates/Walker.json", R"({"name": "Walker", "components": [{"type": "Walker", "speed": 2,
+            "partner": {"path": "Buddy", "component": "Walker"}}],
+            "children": [{"name": "Buddy", "components": [{"type": "Walker", "speed": 5}]}]})");
+    }
+    std::string ErrorOf(const std::string& templateName) {
+        try {
+            Runtime rt;
+            rt.GetScene().Instantiate(templateName);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    TestSupport::TempContent content;
+};
+
+TEST_F(ContentTest, FieldsReferencesAssetsAndNestedInstancesWithOverridesLoad) {
+    content.Write("templates/Squad.json", R"({"name": "Squad", "components": [{"type": "Walker", "mood": "Angry",
+        "offset": [1, 2, 3], "target": {"path": "Lead/Buddy"}, "palette": {"asset": "Warm"}, "spawn": {"template": "Walker"}}],
+        "children": [{"template": "Walker", "name": "Lead", "transform": {"position": [0, 0, 4]},
+                      "overrides": [{"path": "Buddy", "component": "Walker", "fields": {"speed": 9}}]}]})");
+    Runtime rt;
+    GameObject& squad = rt.GetScene().Instantiate("Squad");
+    auto* w = squad.GetComponent<Walker>();
+    EXPECT_EQ(w->mood, Mood::Angry);
+    EXPECT_EQ(w->offset, Vector3(1, 2, 3));
+    ASSERT_TRUE(w->target);
+    EXPECT_EQ(w->target->Name(), "Buddy");
+    ASSERT_TRUE(w->palette);
+    EXPECT_NEAR(w->palette->tint.g, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(w->palette->weights, (std::vector<float>{1, 2.5f}));
+    EXPECT_EQ(w->spawn.name, "Walker");
+    EXPECT_EQ(Content::LoadAsset<Palette>("Warm").get(), w->palette.get());  // loaded once, shared
+
+    Transform* lead = squad.transform().Find("Lead");
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->LocalPosition(), Vector3(0, 0, 4));
+    auto* leadWalker = lead->gameObject().GetComponent<Walker>();
+    EXPECT_EQ(leadWalker->speed, 2);                       // its own template's value
+    ASSERT_TRUE(leadWalker->partner);                      // resolved inside the nested template
+    EXPECT_EQ(leadWalker->partner->speed, 9);              // overridden from outside
+}
+
+TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
+    struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {R"({"components": [{"type": "Walker", "sped": 2}]})", "templates/Bad.json: /components/0/sped: unknown field 'sped' of Walker"},
+        {R"({"components": [{"type": "Walker", "lives": "three"}]})", "templates/Bad.json: /components/0/lives: expected a number, got a string"},
+        {R"({"components": [{"type": "Walker", "lives": 2.5}]})", "/components/0/lives: expected a whole number"},
+        {R"({"components": [{"type": "Walker", "mood": "Sad"}]})", "/components/0/mood: unknown value 'Sad'"},
+        {R"({"components": [{"type": "Walkr"}]})", "templates/Bad.json: /components/0/type: unknown component type 'Walkr'"},
+        {R"({"components": [{"type": "Walker", "target": {"path": "Nobody"}}]})", "/components/0/target: broken reference: no object at path 'Nobody'"},
+        {R"({"components": [{"type": "Walker", "palette": {"asset": "Missing"}}]})", "/components/0/palette: broken reference: asset 'Missing'"},
+        {R"({"components": [{"type": "Walker", "spawn": {"template": "Nope"}}]})", "/components/0/spawn: broken reference: template 'Nope'"},
+        {R"({"components": [{"type": "Walker", "speed": -1}]})", "templates/Bad.json: /components/0: speed must not be negative"},
+        {R"({"children": [{"template": "Walker", "overrides": [{"path": "Buddy", "component": "Walker", "fields": {"speeed": 1}}]}]})",
+         "templates/Bad.json: /children/0/overrides/0/fields/speeed: unknown field"},
+        {R"({"children": [{"template": "Bad"}]})", "nest too deep"},
+        {R"({"name": "X", "colour": 1})", "templates/Bad.json: /colour: unknown key 'colour' of an object"},
+        {R"({"components": [)", "templates/Bad.json: invalid JSON"},
+        {R"({"children": [{"template": "../../etc/passwd"}]})", "is not a plain content name"},
+    };
+    for (const auto& c : cases) {
+        content.Write("templates/Bad.json", c.body);
+        std::string error = ErrorOf("Bad");
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.body << "\ngot: " << error;
+    }
+    EXPECT_NE(ErrorOf("NoSuchTemplate").find("templates/NoSuchTemplate.json: file not found"), std::string::npos);
+}
+
+TEST_F(ContentTest, AFailedInstantiateCreatesNothing) {
+    content.Write("templates/Bad.json", R"({"components": [{"type": "Walker"}], "children": [{"components": [{"type": "Walker", "sped": 1}]}]})");
+    Runtime rt;
+    EXPECT_THROW(rt.GetScene().Instantiate("Bad"), ContentError);
+    EXPECT_TRUE(rt.GetScene().Roots().empty());
+    EXPECT_EQ(rt.GetScene().FindFirstObjectOfType<Walker>(), nullptr);
+}
+
+TEST_F(ContentTest, ValidateAllReportsEveryBrokenFileAndPassesGoodContent) {
+    content.Write("scenes/Main.json", R"({"objects": [{"template": "Walker"}]})");
+    content.Write("project.json", R"({"scenes": ["Main"]})");
+    EXPECT_TRUE(Content::ValidateAll().empty());
+    content.Write("assets/Broken.json", R"({"type": "Palette", "tint": [1, 2]})");
+    content.Write("templates/Broken.json", R"({"components": [{"type": "Walker", "lives": true}]})");
+    content.Write("project.json", R"({"scenes": ["Main", "Gone"]})");
+    auto errors = Content::ValidateAll();
+    auto has = [&](const std::string& s) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(s) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("assets/Broken.json: /tint")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(has("templates/Broken.json: /components/0/lives"));
+    EXPECT_TRUE(has("project.json: /scenes/1: no scene 'Gone'"));
+}
+
+TEST_F(ContentTest, SceneLoadsReplaceEverythingButPersistentObjects) {
+    content.Write("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Temp"}]})");
+    content.Write("scenes/Two.json", R"({"objects": [{"name": "Fresh", "components": [{"type": "Walker",
+        "partner": {"path": "Other", "component": "Walker"}}]}, {"name": "Other", "components": [{"type": "Walker"}]}]})");
+    content.Write("project.json", R"({"scenes": ["One", "Two"]})");
+    Runtime rt;
+    Scene& scene = rt.GetScene();
+    scene.LoadSceneNow("One");
+    scene.DontDestroyOnLoad(*scene.FindGameObject("Keeper"));
+    Ref<GameObject> temp(scene.FindGameObject("Temp"));
+    scene.LoadScene(1);
+    EXPECT_TRUE(temp);  // replaced at the end of the frame
+    rt.Step(1.0f / 60);
+    EXPECT_FALSE(temp);
+    EXPECT_NE(scene.FindGameObject("Keeper"), nullptr);
+    ASSERT_NE(scene.FindGameObject("Fresh"), nullptr);
+    EXPECT_TRUE(scene.FindGameObject("Fresh")->GetComponent<Walker>()->partner);  // scene-relative reference
+    EXPECT_EQ(scene.ActiveSceneName(), "Two");
+    EXPECT_EQ(scene.ActiveSceneBuildIndex(), 1);
+
+    // A broken scene file leaves the current scene standing.
+    content.Write("scenes/Three.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    EXPECT_THROW(scene.LoadSceneNow("Three"), ContentError);
+    EXPECT_NE(scene.FindGameObject("Fresh"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/services/Log.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "support/TestContent.hpp"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Writes every hook it receives, tagged with its object's name.
+class Recorder : public Component {
+public:
+    static void Fields(FieldVisitor& v) { v.Field("label", &Recorder::label); }
+    std::string label;
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { Journal().push_back(gameObject().Name() + "." + hook); }
+};
+ORVANE_REGISTER_COMPONENT(Recorder)
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        content.Write("templates/Tree.json", R"({
+            "name": "Root", "components": [{"type": "Recorder"}],
+            "children": [
+              {"name": "A", "components": [{"type": "Recorder"}],
+               "children": [{"name": "A1", "components": [{"type": "Recorder"}]}]},
+              {"name": "B", "active": false, "components": [{"type": "Recorder"}]},
+              {"name": "C", "components": [{"type": "Recorder", "enabled": false}]}
+            ]})");
+    }
+    TestSupport::TempContent content;
+    Runtime rt;
+};
+
+TEST_F(LifecycleTest, InstantiateRunsAwakeAndOnEnableDepthFirstOnActiveObjectsBeforeReturning) {
+    rt.GetScene().Instantiate("Tree");
+    // B is inactive: nothing. C's component is disabled: Awake only.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Root.Awake", "Root.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake",
+                                                   "A1.OnEnable", "C.Awake"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
+    GameObject& root = rt.GetScene().Instantiate("Tree");
+    Journal().clear();
+    rt.Step(1.0f / 60);
+    rt.Step(1.0f / 60);
+    auto count = [](const std::string& s) { return std::count(Journal().begin(), Journal().end(), s); };
+    EXPECT_EQ(count("Root.Start"), 1);
+    EXPECT_EQ(count("Root.Update"), 2);
+    EXPECT_EQ(count("C.Start"), 0);
+    auto first = std::find(Journal().begin(), Journal().end(), "Root.Start");
+    auto update = std::find(Journal().begin(), Journal().end(), "Root.Update");
+    EXPECT_LT(first, update);
+
+    // Activating B later gives it the whole sequence, Start on the next frame.
+    Journal().clear();
+    root.transform().Find("B")->gameObject().SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"B.Awake", "B.OnEnable"}));
+    rt.Step(1.0f / 60);
+    EXPECT_EQ(count("B.Start"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyKillsAtOnceAndFreesAtTheEndOfTheFrame) {
+    Scene& scene = rt.GetScene();
+    GameObject& root = scene.Instantiate("Tree");
+    Ref<GameObject> rootRef(&root);
+    Ref<Recorder> childRef(root.transform().Find("A/A1")->gameObject().GetComponent<Recorder>());
+    rt.Step(1.0f / 60);
+    Journal().clear();
+
+    Scene::Destroy(&root);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(scene.FindFirstObjectOfType<Recorder>(), nullptr);
+    // Disable hooks of the whole tree, then destroy hooks; inactive B never woke, so it gets neither.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Root.OnDisable", "A.OnDisable", "A1.OnDisable", "Root.OnDestroy",
+                                                   "A.OnDestroy", "A1.OnDestroy", "C.OnDestroy"}));
+    EXPECT_EQ(scene.Roots().size(), 1u);  // memory still there until the frame ends
+
+    Scene::Destroy(&root);  // twice: harmless
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(scene.Roots().empty());
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Root.Update"), 0);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyKeepsTheObjectWorkingUntilTheDelayHasPassed) {
+    Scene& scene = rt.GetScene();
+    GameObject& obj = scene.CreateGameObject("Timed");
+    obj.AddComponent<Recorder>();
+    Ref<GameObject> ref(&obj);
+    Scene::Destroy(&obj, 0.5f);
+    TestSupport::StepFrames(rt, 20);  // 0.33 s
+    EXPECT_TRUE(ref);
+    TestSupport::StepFrames(rt, 15);  // 0.58 s
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAChildAndItsParentInOneFrameIsSafe) {
+    Scene& scene = rt.GetScene();
+    GameObject& root = scene.Instantiate("Tree");
+    Scene::Destroy(&root.transform().Find("A/A1")->gameObject());
+    Scene::Destroy(&root.transform().Find("A")->gameObject());
+    Scene::Destroy(&root);
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(scene.Roots().empty());
+    EXPECT_EQ(scene.ComponentCount(), 0u);
+}
+
+// A component that throws in Update does not stop the frame for the others.
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Scene& scene = rt.GetScene();
+    scene.CreateGameObject("Bad").AddComponent<Thrower>();
+    scene.CreateGameObject("Good").AddComponent<Recorder>();
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "Good.Update"), Journal().end());
+}
+
+TEST_F(LifecycleTest, FindFirstObjectOfTypeSkipsInactiveAndDestroyedAndMatchesTheExactType) {
+    Scene& scene = rt.GetScene();
+    GameObject& a = scene.CreateGameObject("First");
+    a.AddComponent<Recorder>();
+    GameObject& b = scene.CreateGameObject("Second");
+    b.AddComponent<Recorder>();
+    EXPECT_EQ(&scene.FindFirstObjectOfType<Recorder>()->gameObject(), &a);
+    a.SetActive(false);
+    EXPECT_EQ(&scene.FindFirstObjectOfType<Recorder>()->gameObject(), &b);
+    Scene::Destroy(&b);
+    EXPECT_EQ(scene.FindFirstObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene.FindFirstObjectOfType<Component>(), nullptr);  // exact type only
+}
+
+TEST(TimeTest, FixedStepsFollowScaledTimeAndTheFrameIsClamped) {
+    Runtime rt;
+    struct Counter : Component {
+        int fixed = 0;
+        void FixedUpdate() override { ++fixed; }
+    };
+    auto& c = rt.GetScene().CreateGameObject("C").AddComponent<Counter>();
+    TestSupport::StepFrames(rt, 60);  // one second at 60 fps: 50 fixed steps of 0.02 s
+    EXPECT_EQ(c.fixed, 50);
+    Time::SetTimeScale(0.0f);
+    TestSupport::StepFrames(rt, 30);
+    EXPECT_EQ(c.fixed, 50);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.5, 1e-6);
+    EXPECT_NEAR(Time::CurrentTime(), 1.0, 1e-6);
+    Time::SetTimeScale(1.0f);
+    rt.Step(5.0f);  // a hitch: at most a third of a second is simulated
+    EXPECT_NEAR(Time::DeltaTime(), 1.0f / 3.0f, 1e-6);
+    EXPECT_EQ(c.fixed, 66);
+}
+
+}  // namespace
