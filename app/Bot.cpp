@@ -9,6 +9,25 @@ void EngineInputSink::Down(int finger, Engine::Vector2 p) { Engine::Input::Finge
 void EngineInputSink::Move(int finger, Engine::Vector2 p) { Engine::Input::FingerMove(finger, p); }
 void EngineInputSink::Up(int finger, Engine::Vector2 p) { Engine::Input::FingerUp(finger, p); }
 
+bool PanelPresser::Act(const BotView& view, InputSink& input, bool& fingerDown, Engine::Vector2& at) {
+    if (!view.panelButton) {
+        _pressed = false;
+        return false;
+    }
+    if (fingerDown) {
+        // A touch begun before the panel came up ends first; after the press this is the press's lift.
+        input.Up(0, at);
+        fingerDown = false;
+    } else if (!_pressed) {
+        // One press: a second would start a second level load while the screen fades.
+        at = *view.panelButton;
+        input.Down(0, at);
+        fingerDown = true;
+        _pressed = true;
+    }
+    return true;
+}
+
 namespace {
 class NoBot final : public Bot {
 public:
@@ -16,23 +35,27 @@ public:
 };
 
 // Starts each run with one tap on the play area and then keeps its hands off: the figure runs straight on.
+// When the level ends it presses the panel's button, so the next run starts.
 class StraightBot final : public Bot {
 public:
     void Act(const BotView& view, InputSink& input) override {
-        const Engine::Vector2 playArea(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);
-        if (_pressed) {
-            input.Up(0, playArea);
-            _pressed = false;
+        if (_panel.Act(view, input, _down, _at)) return;
+        if (_down) {
+            input.Up(0, _at);
+            _down = false;
             return;
         }
         if (view.state == OrvaneCore::Managers::GameState::Init) {
-            input.Down(0, playArea);
-            _pressed = true;
+            _at = Engine::Vector2(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);
+            input.Down(0, _at);
+            _down = true;
         }
     }
 
 private:
-    bool _pressed = false;
+    PanelPresser _panel;
+    bool _down = false;
+    Engine::Vector2 _at{0.0f};
 };
 
 struct BotEntry {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,12 @@ struct BotView {
     int frame = 0;                        // frames stepped so far
     Engine::Vector2 screenSize{540.0f, 960.0f};
     OrvaneCore::Managers::GameState state = OrvaneCore::Managers::GameState::GameStarted;
+    // Centre of the button of the level-end panel on screen (NEXT after a win, RETRY after a fail), if one is.
+    std::optional<Engine::Vector2> panelButton;
 };
+
+// The widgets BotView::panelButton looks for, in this order.
+inline constexpr const char* kPanelButtonNames[] = {"nextLevelButton", "restartButton"};
 
 // Where a bot's touches go (Engine::Input in a run; a recorder in tests).
 class InputSink {
@@ -42,6 +48,17 @@ public:
     virtual ~Bot() = default;
     // Called once before each frame.
     virtual void Act(const BotView& view, InputSink& input) = 0;
+};
+
+// The part every playing bot shares: when a level ends it presses the panel's button once (lifting a finger
+// that is still down first), and keeps its hands off while the panel stays up.
+class PanelPresser {
+public:
+    // True when it used this frame; `fingerDown` and `at` are the bot's own finger, which it may lift.
+    bool Act(const BotView& view, InputSink& input, bool& fingerDown, Engine::Vector2& at);
+
+private:
+    bool _pressed = false;   // pressed for the panel that is up
 };
 
 // The names --bot accepts.

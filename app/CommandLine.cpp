@@ -2,35 +2,119 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <sstream>
 
 #include "app/Bot.hpp"
+#include "engine/content/Content.hpp"
 
 namespace App {
+
+namespace {
+
+template <class T>
+std::string Text(T v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The whole of `text` as a T, or nothing. Only plain decimal is read: no sign prefix '+', no hex, no spaces.
+template <class T>
+std::optional<T> ReadAll(const std::string& text, std::errc& error) {
+    T v{};
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, v);
+    error = ec;
+    if (ec != std::errc() || at != end) return std::nullopt;
+    return v;
+}
+
+std::string OutOfRange(const std::string& text, const std::string& lo, const std::string& hi) {
+    return "'" + text + "' is out of range " + lo + " to " + hi;
+}
+
+// A whole number in [lo, hi]. The text is rewritten in plain decimal, so the parser reads exactly the number
+// that was checked (it would read "010" as octal).
+template <class T>
+CLI::Validator WholeNumber(T lo, T hi) {
+    const std::string range = Text(+lo) + " to " + Text(+hi);
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            std::errc error{};
+            std::optional<T> v = ReadAll<T>(text, error);
+            if (!v) {
+                // Why it is no T: too large or small for one, a fraction, another notation, or no number.
+                std::errc asDouble{};
+                std::optional<double> d = ReadAll<double>(text, asDouble);
+                const bool whole = d && std::isfinite(*d) && std::trunc(*d) == *d;
+                if (error == std::errc::result_out_of_range ||
+                    (whole && (*d < static_cast<double>(lo) || *d > static_cast<double>(hi))))
+                    return OutOfRange(text, Text(+lo), Text(+hi));
+                if (whole) return "'" + text + "' is not written as a plain whole number";
+                if (d && std::isfinite(*d)) return "'" + text + "' is not a whole number";
+                return "'" + text + "' is not a number";
+            }
+            if (*v < lo || *v > hi) return OutOfRange(text, Text(+lo), Text(+hi));
+            text = std::to_string(*v);
+            return {};
+        },
+        "whole number " + range);
+}
+
+// A finite number in [lo, hi]: NaN and infinities never reach the game.
+CLI::Validator FiniteNumber(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            std::errc error{};
+            std::optional<double> v = ReadAll<double>(text, error);
+            if (!v) return "'" + text + "' is not a number";
+            if (!std::isfinite(*v)) return "'" + text + "' is not a finite number";
+            if (*v < lo || *v > hi) return OutOfRange(text, Text(lo), Text(hi));
+            return {};
+        },
+        "number " + Text(lo) + " to " + Text(hi));
+}
+
+}  // namespace
 
 std::optional<int> Parse(int argc, char** argv, Options& o) {
     CLI::App app{"Orvane Arm Runner", "orvane"};
     app.set_help_flag("-h,--help", "Print this help and exit");
+    const std::string contentHelp = "Content folder (default: " + Engine::Content::DefaultRoot().string() + ")";
     auto* validate = app.add_subcommand("validate", "Check all content and exit non-zero with a list of errors");
-    validate->add_option("--content", o.content, "Content folder");
+    validate->add_option("--content", o.content, contentHelp);
 
+    app.add_flag("--version", o.version, "Print the game's version and exit");
     app.add_flag("--headless", o.headless, "Play without a window");
-    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 1000000000));
-    app.add_option("--dt", o.dt, "Fixed frame time of headless runs, in seconds")->check(CLI::Range(0.0001f, 1.0f));
-    app.add_option("--seed", o.seed, "Random seed");
-    app.add_option("--summary", o.summary, "Write JSON summary lines to FILE (- for standard output)");
-    app.add_option("--content", o.content, "Content folder");
-    app.add_option("--data-dir", o.dataDir, "Folder for save files and preferences");
-    app.add_option("--remote-config", o.remoteConfig, "Remote configuration file")->check(CLI::ExistingFile);
-    app.add_option("--script", o.script, "Input and cheat commands, one a line")->check(CLI::ExistingFile);
+    app.add_option("--frames", o.frames,
+                   "Stop after this many frames (default: a window runs until it is closed; a headless run until "
+                   "its --script ends, until --levels level ends when a --bot plays, else " +
+                       std::to_string(kDefaultHeadlessFrames) + " frames)")
+        ->transform(WholeNumber(1, 1000000000));
+    app.add_option("--dt", o.dt, "Fixed frame time of headless runs, in seconds (default: 1/60)")
+        ->check(FiniteNumber(0.0001, 1.0));
+    app.add_option("--seed", o.seed, "Random seed (default: 1)")
+        ->transform(WholeNumber<uint64_t>(0, UINT64_MAX));
+    app.add_option("--summary", o.summary, "Write JSON summary lines to FILE (- for standard output; default: none)");
+    app.add_option("--content", o.content, contentHelp);
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder for save files and preferences (default: $ORVANE_DATA_DIR, else the per-user data "
+                   "folder, ~/.local/share/Orvane/ArmRunner on Linux)");
+    app.add_option("--remote-config", o.remoteConfig, "Remote configuration file (default: remote_config.json of the content)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--script", o.script, "Input and cheat commands, one a line (default: none)")->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start in this scene (default: the first of the build order)");
-    app.add_option("--levels", o.levels, "Stop after this many level ends")->check(CLI::Range(1, 1000000));
-    app.add_option("--width", o.width, "Window width")->check(CLI::Range(64, 8192));
-    app.add_option("--height", o.height, "Window height")->check(CLI::Range(64, 8192));
-    app.add_option("--bot", o.bot, "Who plays: none, random, straight")->check(CLI::IsMember(BotNames()));
+    app.add_option("--levels", o.levels, "Stop after this many level ends (default: no limit)")
+        ->transform(WholeNumber(1, 1000000));
+    app.add_option("--width", o.width, "Window width (default: 540)")->transform(WholeNumber(64, 8192));
+    app.add_option("--height", o.height, "Window height (default: 960)")->transform(WholeNumber(64, 8192));
+    app.add_option("--bot", o.bot, "Who plays: none, random, straight (default: none)")->check(CLI::IsMember(BotNames()));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as this PNG file");
     auto* every = app.add_option("--screenshot-every", o.screenshotEvery, "Save a PNG every N frames")
-                      ->check(CLI::Range(1, 1000000000));
+                      ->transform(WholeNumber(1, 1000000000));
     auto* dir = app.add_option("--screenshot-dir", o.screenshotDir, "Folder for --screenshot-every");
     every->needs(dir);
     dir->needs(every);

@@ -8,6 +8,7 @@ namespace App {
 
 struct Options {
     bool validate = false;
+    bool version = false;     // print the game's version and exit
     bool headless = false;
     std::optional<int> frames;
     float dt = 1.0f / 60.0f;
@@ -30,6 +31,9 @@ struct Options {
 
 // Exit status of a window run that could not open its window when --require-window was given.
 inline constexpr int kNoWindowStatus = 3;
+
+// Frames a headless run without --frames lasts when neither a script nor a bot playing to --levels ends it.
+inline constexpr int kDefaultHeadlessFrames = 600;
 
 // Parses argv. On bad arguments prints the message and usage to standard error and returns the exit
 // status to end with (2); on --help prints usage and returns 0; otherwise returns nullopt.

@@ -52,32 +52,40 @@ Engine::GameObject* FindActive(Engine::GameObject& obj, const std::string& name)
     return nullptr;
 }
 
+// Where a tap on the named widget lands, while it is shown: the centre of its rectangle on screen.
+std::optional<Engine::Vector2> WidgetCenter(Engine::Runtime& runtime, const std::string& name) {
+    for (const auto& root : runtime.GetScene().Roots())
+        if (auto* obj = FindActive(*root, name)) {
+            Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
+            return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        }
+    return std::nullopt;
+}
+
 ScriptHost MakeHost(Engine::Runtime& runtime) {
     ScriptHost host;
-    host.widgetCenter = [&runtime](const std::string& name) -> std::optional<Engine::Vector2> {
-        for (const auto& root : runtime.GetScene().Roots())
-            if (auto* obj = FindActive(*root, name)) {
-                Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
-                return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-            }
-        return std::nullopt;
-    };
+    host.widgetCenter = [&runtime](const std::string& name) { return WidgetCenter(runtime, name); };
     host.focus = [&runtime](bool focused) {
         if (!focused) Engine::Input::CancelAll();
         runtime.SendApplicationFocus(focused);
     };
     host.cheatWin = [] {
         auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
-        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelWinStartedCase();
-        else Engine::Log::Warning("cheat win: no level is loaded");
+        if (!lm || !lm->CurrentLevel()) return false;
+        lm->CurrentLevel()->FireLevelWinStartedCase();
+        return true;
     };
     host.cheatFail = [] {
         auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
-        if (lm && lm->CurrentLevel()) lm->CurrentLevel()->FireLevelFailStartedCase();
-        else Engine::Log::Warning("cheat fail: no level is loaded");
+        if (!lm || !lm->CurrentLevel()) return false;
+        lm->CurrentLevel()->FireLevelFailStartedCase();
+        return true;
     };
     host.cheatMoney = [](float amount) {
-        if (auto score = Singleton::Get<OrvaneGame::Managers::ScoreManager>()) score->IncreaseScore(amount);
+        auto score = Singleton::Get<OrvaneGame::Managers::ScoreManager>();
+        if (!score) return false;
+        score->IncreaseScore(amount);
+        return true;
     };
     host.quit = [] { Engine::Application::Quit(); };
     return host;
@@ -134,7 +142,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
     if (options.scene.empty() && scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
     runtime.GetScene().LoadSceneNow(options.scene.empty() ? scenes.front() : options.scene);
     LevelEndReporter levelEnds(summary);
-    ScriptPlayer script(std::move(commands), MakeHost(runtime));
+    ScriptPlayer script(std::move(commands), MakeHost(runtime), options.script);
 
     int screenshotFailures = 0;
     float lastWorkMs = 0.0f, lastFrameMs = 0.0f;
@@ -163,16 +171,24 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
         if (inFrame) drawPicture(shotThisFrame);
     });
 
-    const int frames = options.frames.value_or(frontend.IsWindow() ? 0 : 600);   // 0: until the window closes
+    // Without --frames a window runs until it is closed, and a headless run until what plays it is done: its
+    // script, or a bot playing to --levels; with nothing to end it, it stops after the default frame count.
+    const bool untilScriptEnds = !options.frames && !frontend.IsWindow() && !options.script.empty();
+    const bool untilLevels = options.levels && options.bot != "none";
+    const int frames = options.frames.value_or(frontend.IsWindow() || untilScriptEnds || untilLevels ? 0 : kDefaultHeadlessFrames);
     int frame = 0;
     while ((frames == 0 || frame < frames) && !Engine::Application::QuitRequested()) {
+        if (untilScriptEnds && script.Finished()) break;
         if (!frontend.PumpEvents(runtime)) break;
         levelEnds.Track();
         script.BeforeFrame();
+        if (!script.Failure().empty()) break;
         BotView view;
         view.frame = frame;
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
+        for (const char* name : kPanelButtonNames)
+            if (!view.panelButton) view.panelButton = WidgetCenter(runtime, name);
         bot->Act(view, sink);
         const float dt = frontend.FrameTime();
         shotThisFrame = options.screenshotEvery && (frame + 1) % *options.screenshotEvery == 0
@@ -198,6 +214,10 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
     exitLine["scene"] = runtime.GetScene().ActiveSceneName();
     exitLine["level_ends"] = levelEnds.LevelEnds();
     summary.Line(exitLine);
+    if (!script.Failure().empty()) {
+        std::cerr << "orvane: script failed: " << script.Failure() << "\n";
+        return 1;
+    }
     if (screenshotFailures > 0) {
         std::cerr << "orvane: " << screenshotFailures << " screenshot(s) could not be saved\n";
         return 1;

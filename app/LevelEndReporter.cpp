@@ -1,5 +1,8 @@
 #include "app/LevelEndReporter.hpp"
 
+#include <cmath>
+
+#include "engine/core/Time.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -12,18 +15,26 @@ using OrvaneCore::Managers::Singleton;
 void LevelEndReporter::Track() {
     auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
     auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
-    if (gm.Get() == _gm.Get() && lm.Get() == _lm.Get()) return;
+    auto* states = OrvaneCore::Managers::GameStateHandler::Instance();
+    if (gm.Get() == _gm.Get() && lm.Get() == _lm.Get() && states == _states.Get()) return;
     _connections.DisconnectAll();
     _gm = gm;
     _lm = lm;
-    if (!gm || !lm) return;
+    _states = states;
+    if (!gm || !lm || !states) return;
     // What the player sees while a level is played is taken when it loads.
     auto remember = [this] {
         if (auto* g = _gm.Get()) _levelNumber = g->CoreSaveData().LevelNumber + 1;
         if (auto* l = _lm.Get()) _levelIndex = l->CurrentLevelIndex();
+        _runStart = -1.0;
     };
     remember();
     _connections.Add(lm->OnAfterLevelLoad.Add(remember));
+    _connections.Add(states->OnGameStateChanged.Add([this](OrvaneCore::Managers::GameState s) {
+        // The first tap is seen in the frame (or step) that follows it, so the run began where that one began.
+        if (s == OrvaneCore::Managers::GameState::InGame && _runStart < 0.0)
+            _runStart = Engine::Time::CurrentTime() - Engine::Time::DeltaTime();
+    }));
     _connections.Add(gm->OnLevelWinStarted.Add([this] { _won = true; }));
     _connections.Add(gm->OnLevelFailStarted.Add([this] { _won = false; }));
     _connections.Add(gm->OnLevelComplete.Add([this] { Report(); }));
@@ -37,6 +48,9 @@ void LevelEndReporter::Report() {
     line["level_number"] = _levelNumber;
     line["level_index"] = _levelIndex;
     line["money"] = gm && gm->gameScore ? gm->gameScore->Value() : 0.0f;
+    // A level ended before any run (a cheat in the waiting state) took no time; milliseconds are enough.
+    const double seconds = _runStart < 0.0 ? 0.0 : Engine::Time::CurrentTime() - _runStart;
+    line["time"] = std::round(seconds * 1000.0) / 1000.0;
     // Where the figure was when the level ended.
     if (auto at = OrvaneGame::Player::PlayerManager::LiveFigurePosition()) {
         line["player_x"] = at->x;

@@ -1,5 +1,6 @@
 // Writes a summary line for every level end: result, the level number the player saw, the index of the level
-// played, the money total after it, and what the game state was.
+// played, the money total after it, the seconds of game time the run took (from its first tap) and where the
+// figure was.
 #pragma once
 #include <functional>
 
@@ -7,6 +8,9 @@
 #include "engine/core/Events.hpp"
 #include "engine/core/Ref.hpp"
 
+namespace OrvaneCore::Managers {
+class GameStateHandler;
+}  // namespace OrvaneCore::Managers
 namespace OrvaneGame::Managers {
 class GameManager;
 class LevelManager;
@@ -27,10 +31,12 @@ private:
     Summary& _summary;
     Engine::Ref<OrvaneGame::Managers::GameManager> _gm;
     Engine::Ref<OrvaneGame::Managers::LevelManager> _lm;
+    Engine::Ref<OrvaneCore::Managers::GameStateHandler> _states;
     Engine::ConnectionList _connections;
     int _levelNumber = 0;
     int _levelIndex = 0;
     bool _won = false;
+    double _runStart = -1.0;   // game time the current level's run began; negative before its first tap
     int _levelEnds = 0;
 };
 

@@ -19,6 +19,10 @@ float RandomBot::Unit() { return static_cast<float>(Next() >> 40) / 16777216.0f;
 int RandomBot::Frames(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
 
 void RandomBot::Act(const BotView& view, InputSink& input) {
+    if (_panel.Act(view, input, _down, _at)) {
+        _moves = 0;   // a drag the panel interrupted is not taken up again
+        return;
+    }
     const Engine::Vector2 size = view.screenSize;
     if (_down) {
         if (_moves > 0) {

@@ -1,5 +1,6 @@
 // A bot that pokes at the game: random taps and sideways drags inside the play area (clear of the
-// interface's top bar and bottom buttons), with random pauses, all from its own seeded sequence.
+// interface's top bar and bottom buttons), with random pauses, all from its own seeded sequence. When a level
+// ends it presses the panel's button like every playing bot.
 #pragma once
 #include "app/Bot.hpp"
 
@@ -19,6 +20,7 @@ private:
     float Between(float lo, float hi) { return lo + (hi - lo) * Unit(); }
     int Frames(int lo, int hi);   // [lo, hi]
 
+    PanelPresser _panel;
     uint64_t _state;
     int _wait = 0;
     bool _down = false;

@@ -2,9 +2,9 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/services/Input.hpp"
-#include "engine/services/Log.hpp"
 
 namespace App {
 
@@ -23,7 +23,9 @@ T Read(std::istringstream& in, const std::string& file, int line, const char* wh
 
 std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName) {
     std::vector<ScriptCommand> out;
-    std::istringstream lines(text);
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int lineNo = 0;
     using K = ScriptCommand::Kind;
@@ -85,10 +87,16 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
     return out;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host)
-    : _commands(std::move(commands)), _host(std::move(host)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host, std::string fileName)
+    : _commands(std::move(commands)), _host(std::move(host)), _fileName(std::move(fileName)) {}
+
+void ScriptPlayer::Fail(const ScriptCommand& c, const std::string& why) {
+    _failure = _fileName + ":" + std::to_string(c.line) + ": " + why;
+    _next = _commands.size();   // nothing after a failed command runs
+}
 
 void ScriptPlayer::BeforeFrame() {
+    if (!_failure.empty()) return;
     if (_pendingUp) {
         Engine::Input::FingerUp(0, _upAt);
         _pendingUp = false;
@@ -111,7 +119,8 @@ void ScriptPlayer::BeforeFrame() {
         return;
     }
     // Instant commands run together; a command that takes frames ends this frame's share.
-    while (_next < _commands.size() && _busyFrames == 0 && !_drag && !_pendingUp) Start(_commands[_next++]);
+    while (_next < _commands.size() && _busyFrames == 0 && !_drag && !_pendingUp && _failure.empty())
+        Start(_commands[_next++]);
     if (_busyFrames > 0) --_busyFrames;
 }
 
@@ -135,7 +144,7 @@ void ScriptPlayer::Start(const ScriptCommand& c) {
         case K::TapUi: {
             auto centre = _host.widgetCenter ? _host.widgetCenter(c.name) : std::nullopt;
             if (!centre) {
-                Engine::Log::Error("script line " + std::to_string(c.line) + ": no visible widget named '" + c.name + "'");
+                Fail(c, "tap-ui: no visible widget named '" + c.name + "'");
                 break;
             }
             Engine::Input::FingerDown(0, *centre);
@@ -144,9 +153,15 @@ void ScriptPlayer::Start(const ScriptCommand& c) {
             break;
         }
         case K::Focus: if (_host.focus) _host.focus(c.on); break;
-        case K::CheatWin: if (_host.cheatWin) _host.cheatWin(); break;
-        case K::CheatFail: if (_host.cheatFail) _host.cheatFail(); break;
-        case K::CheatMoney: if (_host.cheatMoney) _host.cheatMoney(c.amount); break;
+        case K::CheatWin:
+            if (!_host.cheatWin || !_host.cheatWin()) Fail(c, "cheat win: no level is loaded");
+            break;
+        case K::CheatFail:
+            if (!_host.cheatFail || !_host.cheatFail()) Fail(c, "cheat fail: no level is loaded");
+            break;
+        case K::CheatMoney:
+            if (!_host.cheatMoney || !_host.cheatMoney(c.amount)) Fail(c, "cheat money: no score manager is running");
+            break;
         case K::Quit: if (_host.quit) _host.quit(); break;
     }
 }

@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "engine/content/Content.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/content/Fields.hpp"
 #include "engine/core/Hooks.hpp"
 #include "engine/services/Log.hpp"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     if (auto status = App::Parse(argc, argv, options)) return *status;
     if (!options.content.empty()) Engine::Content::SetRoot(options.content);
     try {
+        if (options.version) {
+            std::cout << Engine::Application::ProductName() << " " << Engine::Application::Version() << "\n";
+            return 0;
+        }
         if (options.validate) return Validate();
         return Play(options);
     } catch (const Engine::ContentError& e) {
