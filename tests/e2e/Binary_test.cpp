@@ -1,6 +1,7 @@
 // Runs the real orvane binary and checks what a player or a script sees: its summary, exit codes, messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -8,9 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
+#include "support/TempDataFolder.hpp"
 #include "support/TestContent.hpp"
 
 namespace {
@@ -20,8 +24,10 @@ struct Result {
     std::string out;
 };
 
+// Runs the binary with `args`; a run that has not ended after two minutes is stopped (status 124), so a run
+// that would never end fails its test instead of hanging the suite.
 Result RunOrvane(const std::string& args) {
-    std::string cmd = std::string(ORVANE_BINARY) + " " + args + " 2>&1";
+    std::string cmd = "timeout 120 " + std::string(ORVANE_BINARY) + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -31,6 +37,19 @@ Result RunOrvane(const std::string& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
+
+// A copy of the shipped content with one file changed.
+class BrokenContent {
+public:
+    BrokenContent() : _dir(TestSupport::MakeTempDir("e2e-content")) {
+        std::filesystem::copy(ORVANE_TEST_CONTENT_DIR, _dir, std::filesystem::copy_options::recursive);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(_dir / rel, std::ios::trunc) << text; }
+    std::string Dir() const { return _dir.string(); }
+
+private:
+    std::filesystem::path _dir;
+};
 
 TEST(BinaryTest, HeadlessRunBootsThroughLogoAndLoadingIntoTheGameScene) {
     auto data = TestSupport::MakeTempDir("e2e-data");
@@ -69,12 +88,52 @@ TEST(BinaryTest, ValidateAcceptsTheShippedContent) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
-TEST(BinaryTest, BadArgumentsExitTwoWithUsage) {
-    for (const char* args : {"--frames nope", "--no-such-option", "--frames 0", "--dt -1"}) {
-        Result r = RunOrvane(args);
-        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-        EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+TEST(BinaryTest, BadArgumentsExitTwoWithUsageAndSayWhatIsWrong) {
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--no-such-option", "--no-such-option"},
+        {"--frames nope", "--frames: 'nope' is not a number"},
+        {"--frames 1.5", "--frames: '1.5' is not a whole number"},
+        {"--frames 0", "--frames: '0' is out of range 1 to 1000000000"},
+        {"--dt -1", "--dt: '-1' is out of range"},
+        {"--dt nan", "--dt: 'nan' is not a finite number"},
+        {"--dt inf", "--dt: 'inf' is not a finite number"},
+        {"--seed -1", "--seed: '-1' is out of range 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "--seed: '18446744073709551616' is out of range"},
+        {"--levels 1e3", "--levels: '1e3' is not written as a plain whole number"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunOrvane(std::string("--headless --frames 2 ") + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("Usage"), std::string::npos) << c.args;
     }
+}
+
+TEST(BinaryTest, NumbersAreReadAsTheDecimalsTheyAreWritten) {
+    auto data = TestSupport::MakeTempDir("e2e-decimal");
+    // Read as octal, "010" would stop the run after 8 frames.
+    Result r = RunOrvane("--headless --frames 010 --summary - --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("frames":10,)"), std::string::npos) << r.out;
+    EXPECT_EQ(RunOrvane("--headless --frames 1 --seed 18446744073709551615 --data-dir " + data.string()).status, 0);
+}
+
+TEST(BinaryTest, VersionAndHelpSayWhatTheyShould) {
+    BrokenContent c;
+    c.Write("project.json", R"({"productName": "Orvane Arm Runner", "version": "9.8.7", "scenes": ["Logo"]})");
+    Result version = RunOrvane("--version --content " + c.Dir());
+    EXPECT_EQ(version.status, 0) << version.out;
+    EXPECT_EQ(version.out, "Orvane Arm Runner 9.8.7\n");
+
+    Result help = RunOrvane("--help");
+    EXPECT_EQ(help.status, 0) << help.out;
+    // Every default a run depends on is stated.
+    for (const char* said : {"else 600 frames", "until its --script ends", "(default: 1/60)", "(default: 1)",
+                             "$ORVANE_DATA_DIR", "Content folder (default: ", "--version"})
+        EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
 }
 
 std::string WriteScript(const std::string& text) {
@@ -97,6 +156,51 @@ TEST(BinaryTest, ScriptsDriveTheGameAndBadLinesAreNamedWithExitTwo) {
         Result r = RunOrvane("--headless --frames 5 --script " + path);
         EXPECT_EQ(r.status, 2) << bad << r.out;
         EXPECT_NE(r.out.find(path + ":2: "), std::string::npos) << bad << r.out;
+    }
+}
+
+TEST(BinaryTest, AHeadlessScriptedRunLastsUntilTheScriptEndsUnlessFramesSayOtherwise) {
+    struct Case {
+        const char* script;
+        const char* args;
+        int frames;
+    } cases[] = {
+        {"wait 900\n", "", 900},                                   // longer than a run without a script
+        {"wait 3\ndrag 10 10 20 20 5\n", "", 10},                  // the drag's five moves and its lift
+        {"\xEF\xBB\xBF# saved with a byte-order mark\nwait 4\n", "", 4},
+        {"wait 900\n", "--frames 100", 100},
+        {"wait 2\n", "--frames 30", 30},                           // --frames outlasts the script
+    };
+    for (const auto& c : cases) {
+        auto data = TestSupport::MakeTempDir("e2e-script-length");
+        Result r = RunOrvane(std::string("--headless --summary - ") + c.args + " --data-dir " + data.string() + " --script " +
+                             WriteScript(c.script));
+        EXPECT_EQ(r.status, 0) << c.script << r.out;
+        EXPECT_NE(r.out.find("{\"event\":\"exit\",\"frames\":" + std::to_string(c.frames) + ","), std::string::npos)
+            << c.script << c.args << "\n" << r.out;
+    }
+}
+
+TEST(BinaryTest, AScriptCommandThatCannotBeCarriedOutEndsTheRunWithStatusOneAndItsLine) {
+    struct Case {
+        const char* scene;
+        const char* command;
+        const char* why;
+    } cases[] = {
+        {"--scene GameScene", "tap-ui noSuchWidget", "tap-ui: no visible widget named 'noSuchWidget'"},
+        {"--scene GameScene", "tap-ui nextLevelButton", "tap-ui: no visible widget named 'nextLevelButton'"},  // hidden
+        {"", "cheat win", "cheat win: no level is loaded"},   // still on the logo
+        {"", "cheat money 5", "cheat money: no score manager is running"},
+    };
+    for (const auto& c : cases) {
+        auto data = TestSupport::MakeTempDir("e2e-script-fails");
+        const std::string path = WriteScript(std::string("wait 10\n") + c.command + "\ncheat money 50\n");
+        Result r = RunOrvane(std::string("--headless --summary - ") + c.scene + " --data-dir " + data.string() + " --script " + path);
+        EXPECT_EQ(r.status, 1) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(path + ":2: " + c.why), std::string::npos) << c.command << "\n" << r.out;
+        // The run still ends as every run does, and nothing after the failed command ran.
+        EXPECT_NE(r.out.find(R"({"event":"exit","frames":10,)"), std::string::npos) << c.command << "\n" << r.out;
+        EXPECT_EQ(TestSupport::ReadBytes(data / "CoreSaveFile.orvane").find("\"Score\":50"), std::string::npos) << c.command;
     }
 }
 
@@ -133,12 +237,86 @@ double NumberAfter(const std::string& out, const std::string& key) {
 
 TEST(BinaryTest, WithTheStraightBotTheFigureRunsToTheEndOfTheRoadAndFailsThere) {
     auto data = TestSupport::MakeTempDir("e2e-straight");
-    Result r = RunOrvane("--headless --scene GameScene --bot straight --frames 1500 --summary - --data-dir " + data.string());
+    Result r = RunOrvane("--headless --scene GameScene --bot straight --levels 1 --summary - --data-dir " + data.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"level_end","result":"failed","level_number":1,"level_index":0)"), std::string::npos) << r.out;
     EXPECT_NEAR(NumberAfter(r.out, "player_x"), 0.0, 1e-3) << r.out;
     EXPECT_GT(NumberAfter(r.out, "player_z"), 55.0) << r.out;  // the first road is 60 units long
     EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
+}
+
+// The level-end lines of a run's output, in order.
+std::vector<std::string> LevelEndLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(R"({"event":"level_end")")) lines.push_back(line);
+    return lines;
+}
+
+TEST(BinaryTest, ALevelEndLineCarriesTheGameTimeFromTheRunsFirstTap) {
+    struct Case {
+        const char* dt;
+        double seconds;   // one frame
+        int wait;
+    } cases[] = {{"0.0166666667", 1.0 / 60.0, 60}, {"0.05", 0.05, 20}};
+    for (const auto& c : cases) {
+        auto data = TestSupport::MakeTempDir("e2e-time");
+        // The run starts with the tap's frame; the tap's lift and the wait follow; the cheat ends the level
+        // before the next frame. The second level ends before its first tap; its restart is timed from its own.
+        const std::string wait = std::to_string(c.wait);
+        Result r = RunOrvane(std::string("--headless --scene GameScene --summary - --dt ") + c.dt + " --data-dir " + data.string() +
+                             " --script " +
+                             WriteScript("wait 10\ntap 270 600\nwait " + wait + "\ncheat win\nwait 5\ntap-ui nextLevelButton\n"
+                                         "wait 90\ncheat fail\nwait 5\ntap-ui restartButton\nwait 90\ntap 270 600\nwait " + wait +
+                                         "\ncheat fail\n"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        auto lines = LevelEndLines(r.out);
+        ASSERT_EQ(lines.size(), 3u) << r.out;
+        EXPECT_NEAR(NumberAfter(lines[0], "time"), (c.wait + 2) * c.seconds, 0.0011) << c.dt << "\n" << lines[0];
+        EXPECT_EQ(NumberAfter(lines[1], "time"), 0.0) << "a level that ends before its first tap took no time\n" << lines[1];
+        EXPECT_NEAR(NumberAfter(lines[2], "time"), (c.wait + 2) * c.seconds, 0.0011) << c.dt << "\n" << lines[2];
+    }
+}
+
+TEST(BinaryTest, EveryBotPlaysOnThroughTheLevelEndPanels) {
+    for (const char* bot : {"straight", "random"}) {
+        auto data = TestSupport::MakeTempDir("e2e-bot-levels");
+        // No --frames: the run lasts until the bot has played both levels (more than 600 frames).
+        Result r = RunOrvane(std::string("--headless --scene GameScene --bot ") + bot + " --levels 2 --summary - --data-dir " +
+                             data.string());
+        EXPECT_EQ(r.status, 0) << bot << "\n" << r.out;
+        EXPECT_EQ(LevelEndLines(r.out).size(), 2u) << bot << "\n" << r.out;
+        EXPECT_NE(r.out.find(R"("level_ends":2})"), std::string::npos) << bot << "\n" << r.out;
+    }
+    // A won level shows NEXT, and the bot's press starts the level after it.
+    auto data = TestSupport::MakeTempDir("e2e-bot-next");
+    Result won = RunOrvane("--headless --scene GameScene --bot straight --levels 2 --frames 3000 --summary - --data-dir " +
+                           data.string() + " --script " + WriteScript("wait 30\ncheat win\n"));
+    auto lines = LevelEndLines(won.out);
+    ASSERT_EQ(lines.size(), 2u) << won.out;
+    EXPECT_NE(lines[0].find(R"("result":"won","level_number":1,"level_index":0)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("level_number":2,"level_index":1)"), std::string::npos) << lines[1];
+}
+
+TEST(BinaryTest, TheStraightBotEndsTheFirstLevelAlikeAtEveryFrameTime) {
+    std::string firstResult;
+    double fastest = 1e9, slowest = -1e9;
+    for (const char* dt : {"0.1", "0.0333333333", "0.0166666667", "0.0069444444"}) {
+        auto data = TestSupport::MakeTempDir("e2e-dt");
+        Result r = RunOrvane(std::string("--headless --scene GameScene --bot straight --levels 1 --summary - --dt ") + dt +
+                             " --data-dir " + data.string());
+        EXPECT_EQ(r.status, 0) << dt << "\n" << r.out;
+        auto lines = LevelEndLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << dt << "\n" << r.out;
+        const std::string result = lines[0].substr(0, lines[0].find(R"(,"money")"));
+        if (firstResult.empty()) firstResult = result;
+        EXPECT_EQ(result, firstResult) << "at --dt " << dt;
+        const double t = NumberAfter(lines[0], "time");
+        fastest = std::min(fastest, t);
+        slowest = std::max(slowest, t);
+    }
+    EXPECT_LE(slowest - fastest, 0.25) << "level times from " << fastest << " to " << slowest << " s";
 }
 
 TEST(BinaryTest, TheFiguresSidewaysPlaceFollowsTheDragWithinItsBounds) {
@@ -158,19 +336,6 @@ TEST(BinaryTest, TheFiguresSidewaysPlaceFollowsTheDragWithinItsBounds) {
         previous = x;
     }
 }
-
-// A copy of the shipped content with one file changed.
-class BrokenContent {
-public:
-    BrokenContent() : _dir(TestSupport::MakeTempDir("e2e-content")) {
-        std::filesystem::copy(ORVANE_TEST_CONTENT_DIR, _dir, std::filesystem::copy_options::recursive);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(_dir / rel, std::ios::trunc) << text; }
-    std::string Dir() const { return _dir.string(); }
-
-private:
-    std::filesystem::path _dir;
-};
 
 TEST(BinaryTest, ValidateListsEveryContentErrorWithFileAndPath) {
     BrokenContent c;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/RandomBot.hpp"
 #include "app/render/Viewport.hpp"
@@ -75,6 +77,39 @@ TEST(RandomBot, TheSameSeedPlaysTheSameTouchesInsideThePlayArea) {
     EXPECT_GT(downs, 40);   // about one touch every 30 frames
     EXPECT_GT(moves, downs);
     EXPECT_FALSE(Play(7, 60).empty());   // it starts playing within the first second
+}
+
+TEST(Bots, APlayingBotPressesTheLevelEndPanelsButtonOnceAndPlaysOnAfterIt) {
+    using OrvaneCore::Managers::GameState;
+    const Engine::Vector2 button(270.0f, 671.0f);
+    for (const char* name : {"straight", "random"}) {
+        // 0..199 playing, 200..259 the panel is up, 260.. the next level waits for its tap.
+        for (int panelAt : {200, 203, 217}) {   // different moments of the bot's own touches
+            auto bot = App::MakeBot(name, 3);
+            Recorder rec;
+            App::BotView view;
+            size_t panelEvents = 0;
+            for (int f = 0; f < 320; ++f) {
+                view.frame = f;
+                const bool panelUp = f >= panelAt && f < panelAt + 60;
+                view.state = f < 5 || f >= panelAt + 60 ? GameState::Init : panelUp ? GameState::Finished : GameState::InGame;
+                view.panelButton = panelUp ? std::optional(button) : std::nullopt;
+                if (f == panelAt) panelEvents = rec.events.size();
+                bot->Act(view, rec);
+                if (f == panelAt + 59) {
+                    // While the panel is up: at most the lift of a touch begun before it, then one press of the
+                    // button, and nothing else.
+                    std::vector<Recorder::Event> during(rec.events.begin() + static_cast<long>(panelEvents), rec.events.end());
+                    if (!during.empty() && during.front().kind == 'u' && during.front().at != button) during.erase(during.begin());
+                    const std::vector<Recorder::Event> press = {{'d', 0, button}, {'u', 0, button}};
+                    EXPECT_EQ(during, press) << name << " panel at frame " << panelAt;
+                    panelEvents = rec.events.size();
+                }
+            }
+            ASSERT_GT(rec.events.size(), panelEvents) << name << " goes on playing after the panel";
+            EXPECT_EQ(rec.events[panelEvents].kind, 'd') << name;
+        }
+    }
 }
 
 TEST(RandomBot, UnknownNamesMakeNoBot) {
