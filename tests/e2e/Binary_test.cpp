@@ -24,10 +24,10 @@ struct Result {
     std::string out;
 };
 
-// Runs the binary with `args`; a run that has not ended after two minutes is stopped (status 124), so a run
+// Runs the binary with `args`; a run that has not ended after a minute is stopped (status 124), so a run
 // that would never end fails its test instead of hanging the suite.
 Result RunOrvane(const std::string& args) {
-    std::string cmd = "timeout 120 " + std::string(ORVANE_BINARY) + " " + args + " 2>&1";
+    std::string cmd = "timeout 60 " + std::string(ORVANE_BINARY) + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
