@@ -5,21 +5,16 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <sstream>
 
 #include "app/Bot.hpp"
 #include "engine/content/Content.hpp"
+#include "framework/helpers/NumberText.hpp"
 
 namespace App {
 
 namespace {
 
-template <class T>
-std::string Text(T v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
+using OrvaneCore::Helpers::ToMessageText;
 
 // The whole of `text` as a T, or nothing. Only plain decimal is read: no sign prefix '+', no hex, no spaces.
 template <class T>
@@ -40,7 +35,7 @@ std::string OutOfRange(const std::string& text, const std::string& lo, const std
 // that was checked (it would read "010" as octal).
 template <class T>
 CLI::Validator WholeNumber(T lo, T hi) {
-    const std::string range = Text(+lo) + " to " + Text(+hi);
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
             std::errc error{};
@@ -52,12 +47,12 @@ CLI::Validator WholeNumber(T lo, T hi) {
                 const bool whole = d && std::isfinite(*d) && std::trunc(*d) == *d;
                 if (error == std::errc::result_out_of_range ||
                     (whole && (*d < static_cast<double>(lo) || *d > static_cast<double>(hi))))
-                    return OutOfRange(text, Text(+lo), Text(+hi));
+                    return OutOfRange(text, std::to_string(lo), std::to_string(hi));
                 if (whole) return "'" + text + "' is not written as a plain whole number";
                 if (d && std::isfinite(*d)) return "'" + text + "' is not a whole number";
                 return "'" + text + "' is not a number";
             }
-            if (*v < lo || *v > hi) return OutOfRange(text, Text(+lo), Text(+hi));
+            if (*v < lo || *v > hi) return OutOfRange(text, std::to_string(lo), std::to_string(hi));
             text = std::to_string(*v);
             return {};
         },
@@ -72,10 +67,10 @@ CLI::Validator FiniteNumber(double lo, double hi) {
             std::optional<double> v = ReadAll<double>(text, error);
             if (!v) return "'" + text + "' is not a number";
             if (!std::isfinite(*v)) return "'" + text + "' is not a finite number";
-            if (*v < lo || *v > hi) return OutOfRange(text, Text(lo), Text(hi));
+            if (*v < lo || *v > hi) return OutOfRange(text, ToMessageText(lo), ToMessageText(hi));
             return {};
         },
-        "number " + Text(lo) + " to " + Text(hi));
+        "number " + ToMessageText(lo) + " to " + ToMessageText(hi));
 }
 
 }  // namespace

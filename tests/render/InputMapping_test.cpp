@@ -1,5 +1,6 @@
 // Input that does not come from a script: window points on high-density or resized windows become game
-// pixels, and the random bot's touches are reproducible, paired and kept inside the play area.
+// pixels, the random bot's touches are reproducible, paired and kept inside the play area, and every playing
+// bot presses the level-end panel's button once.
 #include <gtest/gtest.h>
 
 #include <cmath>
