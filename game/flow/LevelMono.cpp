@@ -7,6 +7,7 @@ namespace OrvaneGame::Managers {
 using OrvaneCore::Managers::Singleton;
 
 void LevelMono::FireLevelWinStartedCase() {
+    _ended = true;
     if (auto gm = Singleton::Get<GameManager>()) gm->OnLevelWinStarted.Raise();
     FireLevelWinEndedCase();
 }
@@ -17,6 +18,7 @@ void LevelMono::FireLevelWinEndedCase() {
 }
 
 void LevelMono::FireLevelFailStartedCase() {
+    _ended = true;
     if (auto gm = Singleton::Get<GameManager>()) gm->OnLevelFailStarted.Raise();
     FireLevelFailEndedCase();
 }

@@ -44,9 +44,11 @@ void EmptyRoad::PlayerEnter(Player::PlayerManager&) {
     if (_failed) return;
     auto* handler = GameStateHandler::Instance();
     if (!handler) return;
-    // A runner that is already stopped (won, lost, paused, not started) cannot fall into the gap.
+    // Only a runner on the move can run off the road: one standing (not started, paused) cannot, and one
+    // whose level is already won or lost has nothing left to lose.
     const GameState state = handler->CurrentState();
-    if (state != GameState::InGame && state != GameState::Bonus) return;
+    if (state != GameState::InGame && state != GameState::Bonus && state != GameState::SimulationInGame) return;
+    if (Level* level = Level::Current(); level && level->HasEnded()) return;
     _failed = true;
     handler->ChangeGameState(GameState::Finished);
     if (Level* level = Level::Current()) level->FireLevelFailStartedCase();

@@ -29,7 +29,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Fails the level, once, and only while the run is on (in play or in the bonus).
+    // Fails the level, once, while the runner moves (in play, in the bonus, in a simulated run), and never
+    // after the level was won or lost.
     void PlayerEnter(Player::PlayerManager& player);
     void PlayerFarAway();
     bool HasFailedLevel() const { return _failed; }
