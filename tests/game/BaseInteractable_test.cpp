@@ -121,23 +121,30 @@ TEST_F(InteractableTest, AFinishedLevelEndsListeningForGood) {
     EXPECT_EQ(player.unit.loco->ActiveBoostCount(), 0);
 }
 
-TEST_F(InteractableTest, ADisabledInteractableHearsNothingUntilEnabledAgain) {
-    auto& zone = MakeZone<SpeedZoneInteractable>(10.0f);
-    zone.power = 5.0f;
-    zone.duration = 5.0f;
+// Switching an interactable off does not deafen it: an override zone switched off with the runner inside
+// still gives the runner its speed back on the way out, and still works on the next pass.
+TEST_F(InteractableTest, ADisabledInteractableStillHearsItsDetector) {
+    auto& zone = MakeZone<SpeedOverrideZoneInteractable>(10.0f);
+    zone.speedValue = 4.0f;
+    RunTo(10.0f);
+    Step();
+    ASSERT_TRUE(player.unit.loco->CanOverrideSpeed());
     const size_t listening = handler->OnGameStateChanged.ListenerCount();
     zone.SetEnabled(false);
-    EXPECT_EQ(handler->OnGameStateChanged.ListenerCount(), listening - 1);
-    EXPECT_FALSE(zone.playerDetector->TriggerEnter.HasListeners());
-    RunTo(11.0f);
-    EXPECT_EQ(player.unit.loco->ActiveBoostCount(), 0);
-
-    zone.SetEnabled(true);
     EXPECT_EQ(handler->OnGameStateChanged.ListenerCount(), listening);
+    RunTo(12.5f);
+    Step(2);
+    EXPECT_FALSE(player.unit.loco->CanOverrideSpeed());
+    EXPECT_FLOAT_EQ(player.manager->CurrentSpeed(), 10.0f);
+
     BackTo(0.0f);
     RunTo(10.0f);
-    Step(2);
-    EXPECT_EQ(player.unit.loco->ActiveBoostCount(), 1);
+    Step();
+    EXPECT_FLOAT_EQ(player.manager->CurrentSpeed(), 4.0f);
+    // Enabling it again adds no second listener: one entry, one reaction.
+    zone.SetEnabled(true);
+    EXPECT_EQ(handler->OnGameStateChanged.ListenerCount(), listening);
+    EXPECT_EQ(zone.playerDetector->TriggerEnter.ListenerCount(), 1u);
 }
 
 TEST_F(InteractableTest, ADestroyedInteractableLeavesNoListenerBehind) {

@@ -11,16 +11,11 @@ using OrvaneCore::Managers::GameStateHandler;
 
 void BaseInteractable::Fields(Engine::FieldVisitor& v) { v.Field("playerDetector", &BaseInteractable::playerDetector); }
 
-void BaseInteractable::OnEnable() {
-    if (!_stopped) AddListeners();
-}
-
-void BaseInteractable::OnDisable() { DropListeners(); }
+void BaseInteractable::Awake() { AddListeners(); }
 
 void BaseInteractable::OnDestroy() { RemoveAllListener(); }
 
 void BaseInteractable::AddListeners() {
-    DropListeners();
     if (PlayerDetector* d = playerDetector.Get()) {
         _playerEnter = d->TriggerEnter.Add([this](PlayerManager& p) { PlayerTriggerEnter(p); });
         _playerExit = d->TriggerExit.Add([this](PlayerManager& p) { PlayerTriggerExit(p); });
@@ -29,15 +24,11 @@ void BaseInteractable::AddListeners() {
         _gameStateConnection = handler->OnGameStateChanged.Add([this](GameState s) { FireOnGameStateChange(s); });
 }
 
-void BaseInteractable::DropListeners() {
+void BaseInteractable::RemoveAllListener() {
+    _stopped = true;
     _gameStateConnection.Disconnect();
     _playerEnter.Disconnect();
     _playerExit.Disconnect();
-}
-
-void BaseInteractable::RemoveAllListener() {
-    _stopped = true;
-    DropListeners();
 }
 
 void BaseInteractable::FindPlayerDetector() { playerDetector.Reset(GetComponent<PlayerDetector>()); }

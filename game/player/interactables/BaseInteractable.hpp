@@ -31,10 +31,10 @@ public:
 
     static void Fields(Engine::FieldVisitor& v);   // playerDetector
 
-    // Listening follows the component: on while it is enabled, off while disabled, and off for good after
-    // RemoveAllListener (a finished level, a one-shot zone, an obstacle that has done its work).
-    void OnEnable() override;
-    void OnDisable() override;
+    // Listening lasts from creation to destruction, whether or not the component is enabled meanwhile (a
+    // zone switched off with the runner inside still hears the runner leave), and ends early, for good,
+    // with RemoveAllListener (a finished level, a one-shot zone, an obstacle that has done its work).
+    void Awake() override;
     void OnDestroy() override;
 
     virtual void RemoveAllListener();
@@ -53,12 +53,10 @@ public:
     Engine::Ref<PlayerDetector> playerDetector;
 
 protected:
-    // Subclasses with listeners of their own connect them here (it runs whenever listening starts).
+    // Subclasses with listeners of their own connect them here (it runs once, when listening starts).
     virtual void AddListeners();
 
 private:
-    void DropListeners();
-
     bool _stopped = false;
     Engine::Connection _gameStateConnection;
     Engine::Connection _playerEnter;
