@@ -1,5 +1,7 @@
 // One frame of a shipped level with the player running: the whole frame loop (input, physics with the
-// road's triggers, the unit, steering, camera, interface, tweens) while the figure runs down the road.
+// road's triggers, the unit, steering, camera, interface, tweens) while the figure runs down the road,
+// with no finger on the screen or with one dragging back and forth (steering checks the finger against
+// the interface every frame).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -80,19 +82,30 @@ void BM_ShippedLevelFrameWithThePlayerRunning(benchmark::State& state) {
         state.SkipWithError("the level did not start running");
         return;
     }
+    const bool steering = state.range(2) != 0;
+    Engine::Vector2 finger(270, 600);
+    if (steering) Engine::Input::FingerDown(0, finger);
+    int frame = 0;
     for (auto _ : state) {
         level.KeepRunning();   // a position read nearly every frame: cheaper than pausing the clock
+        if (steering) {
+            finger.x += (frame++ / 10) % 2 == 0 ? 6.0f : -6.0f;
+            Engine::Input::FingerMove(0, finger);
+        }
         level.rt->Step(kDt);
     }
+    if (steering) Engine::Input::FingerUp(0, finger);
     if (GameStateHandler::Instance()->CurrentState() != GameState::InGame) state.SkipWithError("the run ended");
 }
 BENCHMARK(BM_ShippedLevelFrameWithThePlayerRunning)
-    ->ArgNames({"random", "index"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"random", "index", "steering"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 2, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

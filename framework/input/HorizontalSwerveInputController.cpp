@@ -180,6 +180,11 @@ void HorizontalSwerveInputController::Update() {
         EndTouchForBlock(p);
         return;
     }
+    // Only a finger that is down, or a touch still being followed, can meet the interface.
+    if ((Engine::Input::PointerHeld() || TouchInProgress()) && IsOverInterface(p)) {
+        EndTouchForBlock(p);
+        return;
+    }
     if (Engine::Input::PointerReleasedThisFrame() && _isInitialized && TouchInProgress()) {
         _touchStarted = false;
         _touchPerforming = false;
@@ -393,8 +398,12 @@ void HorizontalSwerveInputController::DisableInputMovements(const Vector3& curre
     EndTouch(disableRotation);
 }
 
+// The run ends with the level (won or lost) and stays ended through a pause over the result panels; the
+// next run begins in Init.
 void HorizontalSwerveInputController::DisableInputByGameState(GameState state) {
-    _blockedByGameState = state == GameState::Store;
+    if (state == GameState::Finished) _runEnded = true;
+    else if (state == GameState::Init) _runEnded = false;
+    _blockedByGameState = state == GameState::Store || _runEnded;
     if (_blockedByGameState) EndTouch(false);
 }
 
@@ -416,16 +425,17 @@ void HorizontalSwerveInputController::StartTouch(const TouchEventArgs& args) {
         return;
     }
     if (IsOverInterface(args.Position())) {
-        _cachedCurrentTouchPos = _cachedOldTouchPos = args.Position();
+        EndTouchForBlock(args.Position());
         return;
     }
     CheckStartTouch(args.Position());
     SwitchToPerforming();
 }
 
+// A touch that reaches a widget ends there; the touch manager starts no new one before the finger lifts.
 void HorizontalSwerveInputController::PerformingTouch(const TouchEventArgs& args) {
     if (InLoadingScreen()) return;
-    if (DisableInput()) {
+    if (DisableInput() || IsOverInterface(args.Position())) {
         EndTouchForBlock(args.Position());
         return;
     }

@@ -27,9 +27,11 @@ namespace OrvaneCore::InputSystemHandler {
 
 class HorizontalSwerveSettings;
 
-// A press steers only if it began off the interface; once steering it goes on over widgets until the finger
-// lifts. Two things block steering and are kept apart: the owner's DisableInput (the player stops it when
-// the run stops) and the game state (the store); leaving the store never undoes the owner's block.
+// A press steers only if it began off the interface, and the finger is checked against the interface every
+// frame: over a widget (a panel that has just appeared under it, a button it crosses) the touch ends, and it
+// picks up afresh where the finger comes off the widget. Two things block steering and are kept apart: the
+// owner's DisableInput (the player stops it when the run stops) and the game state (the store, and a run
+// that has ended, until the next one begins); no state change ever undoes the owner's block.
 class HorizontalSwerveInputController : public Engine::Component, public IInputController {
 public:
     static constexpr float DefaultScreenWidth = 1080.0f;
@@ -143,6 +145,7 @@ private:
     // ---- state ----
     bool _disableInput = false;
     bool _blockedByGameState = false;
+    bool _runEnded = false;   // the level was finished; cleared when the next run begins
     Engine::Vector3 _currentPos{0.0f};
     Engine::Vector2 _cachedCurrentTouchPos{0.0f};
     Engine::Vector2 _cachedOldTouchPos{0.0f};

@@ -73,11 +73,15 @@ constexpr const char* kFlat = R"({"type": "CartesianGetter", "resolution": 1000,
 // y = 1.5 tan(x² / 20) + 0.5, the target 0.1 off it along the normal.
 constexpr const char* kBowl = R"({"type": "CartesianGetter", "resolution": 1000, "divisionFactor": 20,
                                   "multiplierFactor": 1.5, "offsetY": 0.5, "betweenOffset": 0.1})";
-// A button in the middle of a 1080x1920 screen: x 340..740, y 860..1060.
+// A button in the middle of a 1080x1920 screen: x 340..740, y 860..1060; and a hidden panel over the
+// whole screen, as the result panels are.
 constexpr const char* kHud = R"({
   "name": "Hud", "components": [{"type": "Canvas"}],
   "children": [{"name": "Play", "components": [
-     {"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"}, {"type": "Button"}]}]})";
+     {"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"}, {"type": "Button"}]},
+   {"name": "Panel", "active": false, "components": [
+     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     {"type": "Image", "raycastTarget": true}]}]})";
 
 std::string PlayerTemplate(const std::string& fields, const std::string& curve = "curves/Flat") {
     return R"({"name": "Player", "components": [{"type": "HorizontalSwerveInputController",
@@ -380,7 +384,9 @@ TEST_F(SwerveTest, DisablingTheControllerRemovesItsGameStateListener) {
     rt.Step(kDt);
 }
 
-TEST_F(SwerveTest, APressThatBeganOnTheInterfaceNeverSteersAndOneThatBeganOffItSteersOverIt) {
+// A press that began on the interface never steers. One that began off it ends where the finger meets a
+// widget, travels nothing across it, and picks up afresh where the finger comes off it.
+TEST_F(SwerveTest, TheFingerIsCheckedAgainstTheInterfaceEveryFrame) {
     rt.GetScene().Instantiate("Hud");
     Make(R"("xBound": 10)");
 
@@ -391,19 +397,73 @@ TEST_F(SwerveTest, APressThatBeganOnTheInterfaceNeverSteersAndOneThatBeganOffItS
     EXPECT_EQ(firstCount, 0);
     EXPECT_EQ(endCount, 0);
 
-    Press({100, 960});            // beside the button, at its height
-    Drag({20, 0}, 40);            // across it
-    EXPECT_NEAR(X(), 800 * 0.01f, 1e-4f);
+    Press({110, 960});            // beside the button, at its height
+    Drag({20, 0}, 11);            // to x = 330, just short of it
+    EXPECT_NEAR(X(), 220 * 0.01f, 1e-4f);
     EXPECT_EQ(firstCount, 1);
-    Lift();                       // over the play area again
+    Drag({20, 0}, 1);             // x = 350: on the button
     EXPECT_EQ(endCount, 1);
+    Drag({20, 0}, 19);            // across it, to x = 730
+    EXPECT_NEAR(X(), 220 * 0.01f, 1e-4f);
+    EXPECT_EQ(swerve->TouchDelta(), 0.0f);
+    Drag({20, 0}, 1);             // x = 750: off it, the new anchor
+    Drag({20, 0}, 8);             // to x = 910
+    EXPECT_NEAR(X(), (220 + 160) * 0.01f, 1e-4f);
+    Lift();
+    EXPECT_EQ(endCount, 2);
 
     // The finger rests: the pointer left over the button raises nothing frame after frame.
     Input::FingerDown(0, {540, 960});
     rt.Step(kDt);
     Input::FingerUp(0, {540, 960});
     Hold(10);
+    EXPECT_EQ(endCount, 2);
+}
+
+// A panel that appears under a steering finger (the fail panel) ends the drag; the finger dragging on over
+// it moves nothing.
+TEST_F(SwerveTest, APanelShownUnderASteeringFingerEndsTheDrag) {
+    Engine::GameObject& hud = rt.GetScene().Instantiate("Hud");
+    Make(R"("xBound": 10)");
+    Press({100, 400});
+    Drag({20, 0}, 5);
+    const float before = X();
+    EXPECT_GT(before, 0.0f);
+    hud.transform().Find("Panel")->gameObject().SetActive(true);
+    Drag({20, 0}, 20);
+    EXPECT_EQ(X(), before);
     EXPECT_EQ(endCount, 1);
+    EXPECT_EQ(swerve->TouchDelta(), 0.0f);
+}
+
+// Once the level is won or lost the run is over: a drag begun before goes no further, a pause over the
+// result panel does not bring steering back, and the next run (from Init) steers again.
+TEST_F(SwerveTest, AnEndedRunSteersNoMoreUntilTheNextRunBegins) {
+    Make(R"("xBound": 10)");
+    states->ChangeGameState(GameState::InGame);
+    Press({100, 400});
+    Drag({20, 0}, 5);
+    states->ChangeGameState(GameState::Finished);
+    const float ended = X();
+    EXPECT_TRUE(swerve->BlockedByGameState());
+    EXPECT_EQ(endCount, 1);
+    Drag({20, 0}, 5);
+    EXPECT_EQ(X(), ended);
+    Lift();
+    for (GameState s : {GameState::Paused, GameState::Finished, GameState::Paused}) {
+        SCOPED_TRACE(static_cast<int>(s));
+        states->ChangeGameState(s);
+        Press({100, 400});
+        Drag({20, 0}, 5);
+        Lift();
+        EXPECT_EQ(X(), ended);
+    }
+    states->ChangeGameState(GameState::Init);
+    EXPECT_FALSE(swerve->DisableInput());
+    states->ChangeGameState(GameState::InGame);
+    Press({100, 400});
+    Drag({20, 0}, 5);
+    EXPECT_GT(X(), ended);
 }
 
 TEST_F(SwerveTest, TheOwnersBlockEndsTheTouchOnceAndNothingSteersWhileTheLoadingScreenShows) {
@@ -438,12 +498,18 @@ TEST_F(SwerveTest, TheTouchManagersEventsCanDriveTheControllerInsteadOfThePointe
     Lift();
     EXPECT_EQ(X(), 0.0f);
 
-    Press({100, 960});
-    Drag({20, 0}, 40);   // across the button
-    EXPECT_NEAR(X(), 8.0f, 1e-4f);
-    Lift();
+    Press({110, 960});
+    Drag({20, 0}, 11);   // to x = 330, beside the button
+    EXPECT_NEAR(X(), 2.2f, 1e-4f);
+    Drag({20, 0}, 29);   // across the button: the touch ends on it, and none starts before the finger lifts
+    EXPECT_NEAR(X(), 2.2f, 1e-4f);
     EXPECT_EQ(endCount, 1);
+    Lift();
     EXPECT_EQ(swerve->TouchDelta(), 0.0f);
+
+    Press({100, 400});
+    Drag({20, 0}, 10);
+    EXPECT_NEAR(X(), 4.2f, 1e-4f);
 }
 
 TEST_F(SwerveTest, InTheFixedLoopTheControllerSteersInPhysicsSteps) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -118,6 +119,42 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTh
     TestSupport::StepFrames(*rt, 120);
     EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, at->z);
     EXPECT_EQ(failCount, 1);
+}
+
+// The same fixture, for runs on the first shipped level with a finger on the screen.
+using ShippedLevelSteeringTest = ShippedLevelRunTest;
+
+// A finger that keeps dragging from before the road's end until after it steers the figure on the road and
+// not a bit once the level is lost, with the fail panel showing.
+TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheLevelIsLostMovesTheFigureNoFurther) {
+    Engine::Input::FingerDown(0, {270, 600});
+    TestSupport::StepFrames(*rt, 1);
+    Engine::Input::FingerUp(0, {270, 600});
+    ASSERT_EQ(State(), GameState::InGame);
+
+    // Back and forth across the middle of the road, 6 px a frame, until the figure runs off its end.
+    Engine::Vector2 finger(270, 600);
+    Engine::Input::FingerDown(0, finger);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
+        finger.x += (frame / 10) % 2 == 0 ? 6.0f : -6.0f;
+        Engine::Input::FingerMove(0, finger);
+        TestSupport::StepFrames(*rt, 1);
+        widest = std::max(widest, std::abs(PlayerManager::LiveFigurePosition()->x));
+    }
+    ASSERT_EQ(State(), GameState::Finished);
+    ASSERT_EQ(failCount, 1);
+    EXPECT_GT(widest, 0.1f) << "the drag steered during the run";
+
+    const float lostAt = PlayerManager::LiveFigurePosition()->x;
+    for (int frame = 0; frame < 30; ++frame) {
+        finger.x += 6.0f;
+        Engine::Input::FingerMove(0, finger);
+        TestSupport::StepFrames(*rt, 1);
+    }
+    Engine::Input::FingerUp(0, finger);
+    TestSupport::StepFrames(*rt, 1);
+    EXPECT_EQ(PlayerManager::LiveFigurePosition()->x, lostAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelRunTest,
