@@ -27,8 +27,15 @@ void LevelManager::Fields(Engine::FieldVisitor& v) {
 
 void LevelManager::OnValidate(Engine::LoadContext& ctx) {
     if (levelList.empty()) ctx.Error("levelList is empty: the game needs at least one level");
-    if (tutorialLevelCount < 0 || (levelList.size() > 1 && tutorialLevelCount >= static_cast<int>(levelList.size())))
-        ctx.Error("tutorialLevelCount must lie in 0.." + std::to_string(std::max<int>(0, static_cast<int>(levelList.size()) - 1)));
+    // A tutorial count outside the list still works, since the random draw clamps it: worth a warning in the
+    // same form as a content error, not a refusal to load the game.
+    const int count = static_cast<int>(levelList.size());
+    if (count > 1 && (tutorialLevelCount < 0 || tutorialLevelCount >= count)) {
+        auto s = ctx.Enter("tutorialLevelCount");
+        Engine::Log::Warning(ctx.File() + ": " + ctx.Path() + ": " + std::to_string(tutorialLevelCount) + " lies outside 0.." +
+                             std::to_string(count - 1) + "; random levels are drawn from index " +
+                             std::to_string(std::clamp(tutorialLevelCount, 0, count - 1)) + " on");
+    }
     if (previousLevelCount < 0) ctx.Error("previousLevelCount must not be negative");
     if (levelToPlay < 0) ctx.Error("levelToPlay must not be negative");
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/content/Content.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/services/Random.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/services/Storage.hpp"
@@ -188,6 +189,32 @@ TEST_F(LevelOrderTest, RandomDrawsWithAnEmptyPoolSkipTheTutorials) {
     EXPECT_EQ(*seen.begin(), 3);
     EXPECT_EQ(*seen.rbegin(), 9);
     EXPECT_EQ(seen.size(), 7u);
+}
+
+// A tutorial count that covers the whole ordered list (or more, or less than none) is a designer's slip the
+// game lives with: it boots, plays, draws past the tutorials as far as there is a list, and says so.
+TEST_F(LevelOrderTest, ATutorialCountOutsideTheListIsClampedNotRefused) {
+    const struct {
+        int tutorials;
+        int lowest, highest;
+    } cases[] = {{3, 2, 2}, {7, 2, 2}, {-1, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tutorials);
+        WriteGame(3, 0, c.tutorials, 0);
+        Engine::LogCapture log;
+        for (const std::string& e : Engine::Content::ValidateAll()) EXPECT_EQ(e.find("Levels.json"), std::string::npos) << e;
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        EXPECT_TRUE(log.Contains("templates/Levels.json: /components/0/tutorialLevelCount: " + std::to_string(c.tutorials)))
+            << (log.Warnings().empty() ? "no warning" : log.Warnings().front());
+        ASSERT_NE(lm->CurrentLevel(), nullptr);
+        EXPECT_EQ(lm->CurrentLevel()->gameObject().Name(), "L0");
+        std::set<int> seen;
+        Engine::Random::InitState(7);
+        for (int i = 0; i < 100; ++i) seen.insert(lm->RandomizeLevelIndex());
+        EXPECT_EQ(*seen.begin(), c.lowest);
+        EXPECT_EQ(*seen.rbegin(), c.highest);
+        runtime.reset();
+    }
 }
 
 TEST_F(LevelOrderTest, IndicesFromAnOlderLongerListAreClampedAndLeadIntoRandomMode) {
