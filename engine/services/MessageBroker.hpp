@@ -1,5 +1,7 @@
 // Typed publish/subscribe keyed by the message type. Publishing delivers synchronously to every current
-// subscriber; subscriptions are disposable, and Clear() ends all of them.
+// subscriber; subscriptions are disposable, and Clear() ends all of them. A subscription lasts as long as
+// some holder keeps its handle, so that a subscriber that goes away can never be called afterwards; the
+// handle therefore cannot be dropped unseen.
 #pragma once
 #include <functional>
 #include <memory>
@@ -44,7 +46,8 @@ public:
     class Stream {
     public:
         explicit Stream(MessageBroker& broker) : _broker(&broker) {}
-        Disposable Subscribe(std::function<void(const T&)> fn) const {
+        [[nodiscard("the subscription ends when its handle is dropped")]] Disposable Subscribe(
+            std::function<void(const T&)> fn) const {
             return std::make_shared<ConnectionDisposable>(_broker->ChannelOf<T>().event.Add(std::move(fn)));
         }
 

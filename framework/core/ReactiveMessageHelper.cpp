@@ -11,12 +11,28 @@ void ReactiveMessageHelper::SetLevelDisposableList(std::vector<Engine::Disposabl
     LevelDisposableList() = std::move(list);
 }
 
+namespace {
+std::vector<Engine::Disposable>& SceneDisposableList() {
+    static std::vector<Engine::Disposable> list;
+    return list;
+}
+}  // namespace
+
 Engine::Disposable ReactiveMessageHelper::ClearOnLevelChanged(Engine::Disposable a) {
     LevelDisposableList().push_back(a);
     return a;
 }
 
-void ReactiveMessageHelper::ClearSubs() { Engine::MessageBroker::Default().Clear(); }
+Engine::Disposable ReactiveMessageHelper::ClearOnSceneStart(Engine::Disposable a) {
+    SceneDisposableList().push_back(a);
+    return a;
+}
+
+void ReactiveMessageHelper::ClearSubs() {
+    Engine::MessageBroker::Default().Clear();
+    auto ended = std::move(SceneDisposableList());
+    SceneDisposableList().clear();
+}
 
 void ReactiveMessageHelper::DisposeLevelSubscriptions() {
     // Taken out first: a disposal may subscribe anew, and that belongs to the next level.

@@ -1,5 +1,7 @@
 // The framework's thin layer over the default message broker: publish, subscribe, clear everything when
-// the game scene starts, and keep the subscriptions that must end at the next level load.
+// the game scene starts, and keep subscriptions for their callers. A subscription's handle is its life, so
+// every one has a keeper: its owner (a member that ends it with the owner), the level list (it ends at
+// the next level load) or the scene list (it ends at the next scene start).
 #pragma once
 #include <vector>
 
@@ -23,7 +25,11 @@ public:
     // Keeps `a` until the next level load and hands it back, so a subscription can be wrapped where made.
     static Engine::Disposable ClearOnLevelChanged(Engine::Disposable a);
 
-    // Ends every subscription of the default broker, wrapped or not.
+    // Keeps `a` until the next scene start (ClearSubs) and hands it back: for a subscription that no
+    // object owns.
+    static Engine::Disposable ClearOnSceneStart(Engine::Disposable a);
+
+    // Ends every subscription of the default broker, wrapped or not, and lets the scene list go.
     static void ClearSubs();
 
     // Disposes the level-scoped subscriptions in list order (skipping empty entries) and empties the list.

@@ -60,35 +60,46 @@ struct Ping : ReactiveSystem::ReactiveGameEvent {
     int value = 0;
 };
 
-TEST(ReactiveMessageHelperTest, LevelScopedSubscriptionsEndAtTheLevelLoadOthersAtClearSubs) {
+// Every subscription has a keeper, and lasts as long as it: the level list (until the next level load), the
+// scene list (until the next scene start), or the caller's own handle (until the caller lets it go, or the
+// scene starts again).
+TEST(ReactiveMessageHelperTest, ASubscriptionLastsAsLongAsItsKeeper) {
     ReactiveMessageHelper::ClearSubs();
     ReactiveMessageHelper::LevelDisposableList().clear();
     ReactiveMessageHelper::Publish(Ping{});  // nobody listens: dropped quietly
 
-    std::vector<int> scoped, lasting;
-    ReactiveMessageHelper::ClearOnLevelChanged(
-        ReactiveMessageHelper::OnEvent<Ping>().Subscribe([&](const Ping& p) { scoped.push_back(p.value); }));
-    auto keep = ReactiveMessageHelper::OnEvent<Ping>().Subscribe([&](const Ping& p) { lasting.push_back(p.value); });
+    std::vector<int> level, scene, owned, letGo;
+    auto record = [](std::vector<int>& into) { return [&into](const Ping& p) { into.push_back(p.value); }; };
+    ReactiveMessageHelper::ClearOnLevelChanged(ReactiveMessageHelper::OnEvent<Ping>().Subscribe(record(level)));
+    ReactiveMessageHelper::ClearOnSceneStart(ReactiveMessageHelper::OnEvent<Ping>().Subscribe(record(scene)));
+    auto handle = ReactiveMessageHelper::OnEvent<Ping>().Subscribe(record(owned));
+    auto shortLived = ReactiveMessageHelper::OnEvent<Ping>().Subscribe(record(letGo));
     ReactiveMessageHelper::LevelDisposableList().push_back(nullptr);  // empty entries are skipped
 
-    Ping p;
-    p.value = 1;
-    ReactiveMessageHelper::Publish(p);
-    ReactiveMessageHelper::DisposeLevelSubscriptions();
+    auto publish = [](int value) {
+        Ping p;
+        p.value = value;
+        ReactiveMessageHelper::Publish(p);
+    };
+    publish(1);
+    shortLived.reset();
+    publish(2);
+    ReactiveMessageHelper::DisposeLevelSubscriptions();  // a level load
     EXPECT_TRUE(ReactiveMessageHelper::LevelDisposableList().empty());
-    p.value = 2;
-    ReactiveMessageHelper::Publish(p);
-    EXPECT_EQ(scoped, (std::vector<int>{1}));
-    EXPECT_EQ(lasting, (std::vector<int>{1, 2}));
+    publish(3);
+    ReactiveMessageHelper::ClearSubs();                  // a scene start
+    publish(4);
 
-    ReactiveMessageHelper::ClearSubs();
-    p.value = 3;
-    ReactiveMessageHelper::Publish(p);
-    EXPECT_EQ(lasting, (std::vector<int>{1, 2}));
-    // Subscribing again after a clear works.
-    auto again = ReactiveMessageHelper::OnEvent<Ping>().Subscribe([&](const Ping& m) { lasting.push_back(m.value); });
-    ReactiveMessageHelper::Publish(p);
-    EXPECT_EQ(lasting.back(), 3);
+    EXPECT_EQ(letGo, (std::vector<int>{1}));
+    EXPECT_EQ(level, (std::vector<int>{1, 2}));
+    EXPECT_EQ(scene, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(owned, (std::vector<int>{1, 2, 3}));
+
+    // Subscribing again after a clear works; the owner's old handle ends nothing new.
+    auto again = ReactiveMessageHelper::OnEvent<Ping>().Subscribe(record(owned));
+    handle.reset();
+    publish(5);
+    EXPECT_EQ(owned.back(), 5);
 }
 
 }  // namespace
