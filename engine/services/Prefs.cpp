@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/services/JsonNumbers.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Storage.hpp"
 
@@ -49,6 +50,9 @@ std::string Serialize(const ValueMap& values) {
 // Parses a prefs file; false when it is not a JSON object. Entries of other kinds are reported in `dropped`.
 bool Parse(std::string_view text, ValueMap& out, std::vector<std::string>* dropped) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // A number beyond any float's range becomes null: that entry is dropped, not the whole file.
+    const std::optional<std::string> withoutOverflows = JsonNumbers::WithOverflowsAsNull(text);
+    if (withoutOverflows) text = *withoutOverflows;
     PrefsJson doc = PrefsJson::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
     out.clear();

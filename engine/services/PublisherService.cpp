@@ -1,5 +1,6 @@
 #include "engine/services/PublisherService.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.hpp"
+#include "engine/services/JsonNumbers.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Storage.hpp"
 
@@ -86,8 +88,10 @@ struct ServiceState {
     std::mutex mutex;
     std::shared_ptr<IPublisherService> installed;   // set by SetActive
     std::shared_ptr<IPublisherService> shipped;     // made on demand
+    std::string shippedContentFile;                 // the content file `shipped` was made from
     std::string contentFile;   // empty: remote_config.json in the content folder
     std::string overrideFile;
+    std::atomic<std::uint64_t> generation{0};
 };
 
 ServiceState& State() {
@@ -145,6 +149,9 @@ void LocalPublisherService::ReadFileInto(const std::string& file, bool missingIs
     }
     std::string_view view = *text;
     if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+    // A number beyond any float's range becomes null: that key is skipped, not the whole file.
+    const std::optional<std::string> withoutOverflows = JsonNumbers::WithOverflowsAsNull(view);
+    if (withoutOverflows) view = *withoutOverflows;
     FlatConfigReader reader;
     if (!nlohmann::json::sax_parse(view.begin(), view.end(), &reader) || !reader.WasObject()) {
         Log::Error("Remote configuration file " + file + " is not a valid JSON object in UTF-8; ignored");
@@ -218,7 +225,7 @@ void LocalPublisherService::AppendEvent(std::string_view name, int levelNumber) 
     line["level"] = levelNumber;
     line["time"] = UtcNow();
     std::lock_guard lock(EventsMutex());
-    auto result = Storage::AppendToFile(EventsFilePath(), line.dump() + "\n");
+    auto result = Storage::AppendToFile(EventsFilePath(), line.dump() + "\n", EventsFileLimit);
     if (!result) Log::Error("Publisher event " + std::string(name) + " not recorded: " + result.error);
 }
 
@@ -228,7 +235,12 @@ std::shared_ptr<IPublisherService> Active() {
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.installed) return s.installed;
-    if (!s.shipped) s.shipped = std::make_shared<LocalPublisherService>(ContentFileLocked(s), s.overrideFile);
+    const std::string contentFile = ContentFileLocked(s);
+    if (!s.shipped || s.shippedContentFile != contentFile) {
+        s.shipped = std::make_shared<LocalPublisherService>(contentFile, s.overrideFile);
+        s.shippedContentFile = contentFile;
+        ++s.generation;
+    }
     return s.shipped;
 }
 
@@ -236,13 +248,17 @@ void SetActive(std::shared_ptr<IPublisherService> service) {
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
     s.installed = std::move(service);
+    ++s.generation;
 }
+
+std::uint64_t Generation() { return State().generation.load(); }
 
 void SetRemoteConfigFile(const std::string& path) {
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
     s.overrideFile = path;
     s.shipped.reset();
+    ++s.generation;
 }
 
 void SetContentRemoteConfigFile(const std::string& path) {
@@ -250,6 +266,7 @@ void SetContentRemoteConfigFile(const std::string& path) {
     std::lock_guard lock(s.mutex);
     s.contentFile = path;
     s.shipped.reset();
+    ++s.generation;
 }
 
 std::string ContentRemoteConfigFile() {

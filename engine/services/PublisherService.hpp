@@ -46,12 +46,14 @@ public:
     bool GetRemoteBool(std::string_view key, bool defaultValue) override;
     std::int64_t GetRemoteLong(std::string_view key, std::int64_t defaultValue) override;
 
-    // Each appends {"event":…,"level":N,"time":"<UTC>"} as one line; a failed write is logged.
+    // Each appends {"event":…,"level":N,"time":"<UTC>"} as one line; a failed write is logged. The file
+    // is rotated at EventsFileLimit bytes: the older events move to "<file>.1", replacing earlier ones.
     void LevelStarted(int levelNumber) override;
     void LevelCompleted(int levelNumber) override;
     void LevelFailed(int levelNumber) override;
 
     static std::string EventsFilePath();   // "<data folder>/publisher_events.jsonl"
+    static constexpr std::uint64_t EventsFileLimit = 1 << 20;   // some 8,000 levels of events
 
 private:
     const RemoteValue* Find(std::string_view key) const;
@@ -63,11 +65,16 @@ private:
 
 namespace PublisherService {
 
-// The active service. Until one is set, the shipped service, made on first use from the files below.
+// The active service. Until one is set, the shipped service, made on first use from the files below (and
+// made afresh when the content folder it read from is no longer the content root).
 std::shared_ptr<IPublisherService> Active();
 
 // Replaces the active service (tests install fakes); nullptr goes back to the shipped one.
 void SetActive(std::shared_ptr<IPublisherService> service);
+
+// Changes whenever the service Active() gives may have changed (any of the setters here, or the shipped
+// service made afresh), so that what was cached from the previous one can be dropped.
+std::uint64_t Generation();
 
 // The remote-configuration files of the shipped service. Setting either makes the next Active() call
 // build the shipped service afresh; a service installed with SetActive stays.

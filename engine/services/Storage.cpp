@@ -1,11 +1,12 @@
 #include "engine/services/Storage.hpp"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <set>
 
 #include "engine/services/Log.hpp"
@@ -56,17 +58,6 @@ std::string SdlFolder(PathState& s) {
     return s.sdlPath;
 }
 
-void EnsureFolder(PathState& s, const std::string& folder) {
-    if (s.created.count(folder) != 0) return;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) {
-        s.created.insert(folder);
-    } else {
-        Log::Error("Cannot create the data folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
-    }
-}
-
 // Writes all of `bytes` to `fd`, resuming after interrupts and short writes.
 int WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -84,13 +75,98 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::atomic<unsigned long long> g_tempCounter{0};
+// Temporary files are named ".<target>.tmp-<16 hex digits>", the digits random for each write, so that no
+// run can meet a name left by an earlier one (a process id repeats across runs, always so in a container).
+// Earlier builds named them ".<target>.tmp-<process id>-<counter>"; both forms are swept as leftovers.
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr int kTempNameAttempts = 16;
+
+std::string RandomTempSuffix() {
+    std::random_device rd;   // the system's entropy source, never the game's seedable generator
+    const std::uint64_t bits = (std::uint64_t{rd()} << 32) ^ rd();
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(bits));
+    return buf;
+}
 
 std::string TempPathFor(const fs::path& target) {
     fs::path dir = target.parent_path();
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(g_tempCounter.fetch_add(1));
+    std::string name = "." + target.filename().string() + std::string(kTempMarker) + RandomTempSuffix();
     return (dir.empty() ? fs::path(name) : dir / name).string();
+}
+
+bool AllOf(std::string_view s, const char* chars) {
+    return !s.empty() && s.find_first_not_of(chars) == std::string_view::npos;
+}
+
+// True for a name this module gives its temporary files, in either form; never for a save or anything else.
+bool IsTempFileName(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return false;
+    const size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos || marker < 2) return false;   // ".<at least one character>.tmp-"
+    const std::string_view tail = name.substr(marker + kTempMarker.size());
+    if (tail.size() == 16 && AllOf(tail, "0123456789abcdef")) return true;
+    const size_t dash = tail.find('-');
+    return dash != std::string_view::npos && AllOf(tail.substr(0, dash), "0123456789") &&
+           AllOf(tail.substr(dash + 1), "0123456789");
+}
+
+// Removes the temporary files of interrupted writes from `folder`. A writer holds a lock on its temporary
+// file until the file is renamed, so one still being written by another process is left alone.
+void RemoveStaleTempFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTempFileName(e->d_name)) continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " temporary file(s) of interrupted writes from " + folder);
+}
+
+void EnsureFolder(PathState& s, const std::string& folder) {
+    if (s.created.count(folder) != 0) return;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder)) {
+        s.created.insert(folder);
+        // The first use of a data folder in a run: temporary files left by a run that was killed mid-write
+        // would otherwise pile up for ever.
+        RemoveStaleTempFiles(folder);
+    } else {
+        Log::Error("Cannot create the data folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
+    }
+}
+
+// Creates a fresh temporary file beside `target`, exclusively and locked. Returns the descriptor (or -errno).
+int CreateTempFile(const fs::path& target, std::string& temp) {
+    int err = EEXIST;
+    for (int attempt = 0; attempt < kTempNameAttempts && err == EEXIST; ++attempt) {
+        temp = TempPathFor(target);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            // Marks the file as in use until it is renamed; a start-up sweep by another run skips it.
+            (void)::flock(fd, LOCK_EX);
+            return fd;
+        }
+        err = errno;
+    }
+    return -err;
+}
+
+// Whether `path` can be opened without waiting: anything but a regular file (a FIFO, a device, a socket)
+// could block the game for ever or read bytes that are not a file's content.
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void SyncFolderOf(const fs::path& target) {
@@ -170,29 +246,21 @@ void SetPersistentDataPath(const std::string& path) {
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const VerifyFn& verify) {
     const fs::path target(path);
     if (target.filename().empty()) return {false, "not a file path: \"" + path + "\""};
-    const std::string temp = TempPathFor(target);
-
+    std::string temp;
+    const int fd = CreateTempFile(target, temp);
+    if (fd < 0) {
+        // Nothing was created (O_EXCL), so there is nothing to remove.
+        return {false, "cannot write " + path + ": cannot create " + temp + ": " + ErrnoText(-fd)};
+    }
+    // The descriptor stays open, and so the lock held, until the temporary file has its final name.
     auto fail = [&](std::string why) {
         ::unlink(temp.c_str());
+        ::close(fd);
         return WriteResult{false, "cannot write " + path + ": " + std::move(why)};
     };
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        int err = errno;
-        // Nothing was created (O_EXCL), so there is nothing to remove.
-        return {false, "cannot write " + path + ": cannot create " + temp + ": " + ErrnoText(err)};
-    }
-    if (int err = WriteAll(fd, bytes); err != 0) {
-        ::close(fd);
-        return fail("write failed: " + ErrnoText(err));
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return fail("sync failed: " + ErrnoText(err));
-    }
-    if (::close(fd) != 0) return fail("close failed: " + ErrnoText(errno));
+    if (int err = WriteAll(fd, bytes); err != 0) return fail("write failed: " + ErrnoText(err));
+    if (::fsync(fd) != 0) return fail("sync failed: " + ErrnoText(errno));
 
     std::optional<std::string> back = ReadFile(temp);
     if (!back) return fail("the written file cannot be read back");
@@ -200,18 +268,38 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
     if (verify && !verify(*back)) return fail("the written file does not parse back");
 
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename failed: " + ErrnoText(errno));
+    // The data is synced and in place; closing cannot lose it any more.
+    ::close(fd);
     SyncFolderOf(target);
     return {true, {}};
 }
 
-WriteResult AppendToFile(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+WriteResult AppendToFile(const std::string& path, std::string_view bytes, std::uint64_t rotateAtBytes) {
+    if (Exists(path) && !IsRegularFile(path)) return {false, "cannot append to " + path + ": not a regular file"};
+    if (rotateAtBytes > 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && st.st_size > 0 &&
+            static_cast<std::uint64_t>(st.st_size) + bytes.size() > rotateAtBytes) {
+            const std::string older = path + ".1";
+            if (::rename(path.c_str(), older.c_str()) == 0) {
+                SyncFolderOf(fs::path(path));
+            } else {
+                // The record still matters more than the size: it is appended all the same.
+                Log::Error("Cannot rotate " + path + " to " + older + ": " + ErrnoText(errno));
+            }
+        }
+    }
+    // O_NONBLOCK: a FIFO put in place between the check and here fails at once instead of waiting.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return {false, "cannot open " + path + ": " + ErrnoText(errno)};
     struct stat st {};
-    const bool haveSize = ::fstat(fd, &st) == 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {false, "cannot append to " + path + ": not a regular file"};
+    }
     if (int err = WriteAll(fd, bytes); err != 0) {
         // Do not leave half a record behind for the next reader.
-        if (haveSize) (void)::ftruncate(fd, st.st_size);
+        (void)::ftruncate(fd, st.st_size);
         ::close(fd);
         return {false, "cannot append to " + path + ": " + ErrnoText(err)};
     }
@@ -225,10 +313,12 @@ WriteResult AppendToFile(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The type is checked before opening: opening a FIFO waits for a writer that never comes.
+    if (!IsRegularFile(path)) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {   // replaced since the check
         ::close(fd);
         return std::nullopt;
     }

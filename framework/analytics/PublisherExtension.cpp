@@ -11,14 +11,28 @@ namespace {
 template <class T>
 using Cache = std::map<std::string, T, std::less<>>;
 
-// The five caches, one per value type; made on first use, never emptied.
+// The five caches, one per value type, holding the answers of one service: the active service when they
+// were filled (its generation). When another service becomes active (tests install their own), its answers
+// are asked afresh; within one service every first answer holds.
 struct Caches {
     std::mutex mutex;
+    std::uint64_t generation = 0;
     Cache<std::string> _remoteStringDict;
     Cache<float> _remoteFloatDict;
     Cache<int> _remoteIntDict;
     Cache<bool> _remoteBoolDict;
     Cache<std::int64_t> _remoteLongDict;
+
+    // Empties the caches if they belong to an earlier service than `current`. Caller holds the mutex.
+    void FollowService(std::uint64_t current) {
+        if (current <= generation) return;
+        generation = current;
+        _remoteStringDict.clear();
+        _remoteFloatDict.clear();
+        _remoteIntDict.clear();
+        _remoteBoolDict.clear();
+        _remoteLongDict.clear();
+    }
 };
 
 Caches& TheCaches() {
@@ -31,12 +45,24 @@ Caches& TheCaches() {
 template <class T, class Default, class Ask>
 T Cached(Cache<T>& cache, std::string_view key, const Default& defaultValue, Ask ask) {
     if (key.empty()) return T(defaultValue);
+    Caches& caches = TheCaches();
     {
-        std::lock_guard lock(TheCaches().mutex);
+        std::lock_guard lock(caches.mutex);
+        caches.FollowService(Engine::PublisherService::Generation());
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
-    T answer = ask(*Engine::PublisherService::Active());
-    std::lock_guard lock(TheCaches().mutex);
+    // The service and the generation it belongs to (Active() may make the shipped service, a new one).
+    std::uint64_t generation = 0;
+    std::shared_ptr<Engine::IPublisherService> service;
+    do {
+        generation = Engine::PublisherService::Generation();
+        service = Engine::PublisherService::Active();
+    } while (generation != Engine::PublisherService::Generation());
+    T answer = ask(*service);
+    std::lock_guard lock(caches.mutex);
+    // Another service became active while this one was asked: its answer is not kept.
+    if (generation != Engine::PublisherService::Generation()) return answer;
+    caches.FollowService(generation);
     return cache.try_emplace(std::string(key), std::move(answer)).first->second;
 }
 

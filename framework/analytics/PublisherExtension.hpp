@@ -1,5 +1,6 @@
-// Typed reads of the publisher's remote configuration. The first answer for each key is kept for the rest
-// of the process, so a value never changes under the game's feet once read.
+// Typed reads of the publisher's remote configuration. The first answer for each key is kept while the
+// same publisher service is active (in the game: the whole run), so a value never changes under the game's
+// feet once read; installing another service (as tests do) starts the caches afresh.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -31,7 +31,7 @@ std::string ToSaveJson(const CoreSaveData& d) {
 SaveReadReport FromSaveJson(std::string_view text, CoreSaveData& out) {
     out = CoreSaveData{};
     return ReadSaveText(text, [&out](SaveJsonReader& r) {
-        r.Read("LevelNumber", out.LevelNumber);
+        r.Read("LevelNumber", out.LevelNumber, 0, CoreSaveData::MaxLevelNumber);
         r.Read("LevelIndex", out.LevelIndex);
         r.Read("IsRandom", out.IsRandom);
         r.Read("HighDistance", out.HighDistance);

@@ -56,9 +56,14 @@ bool LocalDiskSaveManager::LoadWith(const TextReader& read) {
         }
         return false;
     }
-    if (!report.defaultedKeys.empty()) {
-        std::string msg = "Save file " + path + ": keys with a value of the wrong kind took their defaults: " +
-                          JoinKeys(report.defaultedKeys);
+    if (!report.defaultedKeys.empty() || !report.clampedKeys.empty()) {
+        std::string msg = "Save file " + path + ":";
+        if (!report.defaultedKeys.empty())
+            msg += " keys with a value of the wrong kind or beyond any number's range took their defaults: " +
+                   JoinKeys(report.defaultedKeys) + ";";
+        if (!report.clampedKeys.empty())
+            msg += " keys with a number outside their range were clamped into it: " + JoinKeys(report.clampedKeys) + ";";
+        msg.pop_back();
         if (auto copy = Engine::Storage::CopyAside(path, *text, "invalid-fields")) msg += "; original kept as " + *copy;
         Engine::Log::Warning(msg);
     }

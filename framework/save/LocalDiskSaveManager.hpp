@@ -20,8 +20,9 @@ public:
 
     // The record read from the file; nothing when the file does not exist, or when it cannot be read as
     // a JSON object (it is then renamed to "<file>.corrupt-<time>" and logged, so a fresh record saved
-    // afterwards does not destroy it). Keys missing from the file, or holding a value of the wrong kind,
-    // keep the record's defaults; the latter is logged and the original file copied aside.
+    // afterwards does not destroy it). Keys missing from the file, or holding a value of the wrong kind or
+    // beyond any number's range, keep the record's defaults, and numbers outside a field's range are
+    // clamped; both are logged and the original file copied aside.
     template <class T>
     std::optional<T> Load();
 

@@ -1,10 +1,12 @@
 #include "framework/save/SaveJson.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/services/JsonNumbers.hpp"
 #include "engine/services/Log.hpp"
 
 namespace OrvaneCore::SaveSystem {
@@ -167,6 +169,9 @@ private:
 
 bool ParseSaveObject(std::string_view text, SaveJson& out) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // A number beyond any float's range becomes null, which its field reads as a value it cannot use.
+    const std::optional<std::string> withoutOverflows = Engine::JsonNumbers::WithOverflowsAsNull(text);
+    if (withoutOverflows) text = *withoutOverflows;
     out = SaveJson();
     SaveTreeBuilder builder(out);
     // Invalid JSON and invalid UTF-8 inside strings both end the parse with false; nothing throws.
@@ -179,31 +184,47 @@ const SaveJson* SaveJsonReader::Find(const char* key) const {
     return it == _object.end() ? nullptr : &*it;
 }
 
-void SaveJsonReader::Read(const char* key, int& field) {
+// A whole number of the file, in the range the file's integers can have; false (and noted) for anything else.
+bool SaveJsonReader::ReadInt(const char* key, std::int64_t& value) {
     const SaveJson* v = Find(key);
-    if (v == nullptr) return;
-    constexpr auto lo = std::numeric_limits<int>::min();
-    constexpr auto hi = std::numeric_limits<int>::max();
+    if (v == nullptr) return false;
     if (v->is_number_unsigned()) {
-        if (v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)) {
-            field = static_cast<int>(v->get<std::uint64_t>());
-            return;
-        }
-    } else if (v->is_number_integer()) {
-        const std::int64_t i = v->get<std::int64_t>();
-        if (i >= lo && i <= hi) {
-            field = static_cast<int>(i);
-            return;
-        }
-    } else if (v->is_number_float()) {
+        const std::uint64_t u = v->get<std::uint64_t>();
+        value = u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+        return true;
+    }
+    if (v->is_number_integer()) {
+        value = v->get<std::int64_t>();
+        return true;
+    }
+    if (v->is_number_float()) {
         // A whole number written with a fraction part ("3.0") is still that number.
         const double d = v->get<float>();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= lo && d <= hi) {
-            field = static_cast<int>(d);
-            return;
+        if (std::isfinite(d) && std::trunc(d) == d) {
+            constexpr double kLimit = 9.2e18;   // inside int64's range; anything beyond saturates
+            value = d >= kLimit ? INT64_MAX : d <= -kLimit ? INT64_MIN : static_cast<std::int64_t>(d);
+            return true;
         }
     }
     Note(key);
+    return false;
+}
+
+void SaveJsonReader::Read(const char* key, int& field) {
+    std::int64_t i = 0;
+    if (!ReadInt(key, i)) return;
+    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+        field = static_cast<int>(i);
+        return;
+    }
+    Note(key);
+}
+
+void SaveJsonReader::Read(const char* key, int& field, int min, int max) {
+    std::int64_t i = 0;
+    if (!ReadInt(key, i)) return;
+    field = static_cast<int>(std::clamp<std::int64_t>(i, min, max));
+    if (i < min || i > max) _report.clampedKeys.push_back(Path(key));
 }
 
 void SaveJsonReader::Read(const char* key, float& field) {

@@ -65,6 +65,9 @@ public:
         : _object(object), _report(report), _prefix(std::move(prefix)) {}
 
     void Read(const char* key, int& field);
+    // An int the record allows only within [min, max]: a number outside is brought to the nearer bound
+    // and noted as clamped.
+    void Read(const char* key, int& field, int min, int max);
     void Read(const char* key, float& field);
     void Read(const char* key, bool& field);
     void Read(const char* key, std::string& field);
@@ -101,6 +104,7 @@ private:
     const SaveJson* Find(const char* key) const;
     std::string Path(const char* key) const { return _prefix + key; }
     void Note(const char* key) { _report.defaultedKeys.push_back(Path(key)); }
+    bool ReadInt(const char* key, std::int64_t& value);
 
     const SaveJson& _object;
     SaveReadReport& _report;

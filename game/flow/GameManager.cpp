@@ -90,7 +90,10 @@ void GameManager::CalculateScoreForSave() {
     if (gameScore) _core.Score = gameScore->Value();
 }
 
-void GameManager::CalculateLevelNumberForSave() { _core.LevelNumber += 1; }
+void GameManager::CalculateLevelNumberForSave() {
+    // Stops at the record's limit, so that the number shown and reported (one more) still fits.
+    if (_core.LevelNumber < OrvaneCore::SaveSystem::CoreSaveData::MaxLevelNumber) _core.LevelNumber += 1;
+}
 
 void GameManager::CalculateLevelIndexForSave() {
     auto lm = Singleton::Get<LevelManager>();
