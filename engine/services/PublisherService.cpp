@@ -88,7 +88,6 @@ struct ServiceState {
     std::mutex mutex;
     std::shared_ptr<IPublisherService> installed;   // set by SetActive
     std::shared_ptr<IPublisherService> shipped;     // made on demand
-    std::string shippedContentFile;                 // the content file `shipped` was made from
     std::string contentFile;   // empty: remote_config.json in the content folder
     std::string overrideFile;
     std::atomic<std::uint64_t> generation{0};
@@ -235,12 +234,7 @@ std::shared_ptr<IPublisherService> Active() {
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.installed) return s.installed;
-    const std::string contentFile = ContentFileLocked(s);
-    if (!s.shipped || s.shippedContentFile != contentFile) {
-        s.shipped = std::make_shared<LocalPublisherService>(contentFile, s.overrideFile);
-        s.shippedContentFile = contentFile;
-        ++s.generation;
-    }
+    if (!s.shipped) s.shipped = std::make_shared<LocalPublisherService>(ContentFileLocked(s), s.overrideFile);
     return s.shipped;
 }
 

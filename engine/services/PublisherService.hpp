@@ -65,15 +65,14 @@ private:
 
 namespace PublisherService {
 
-// The active service. Until one is set, the shipped service, made on first use from the files below (and
-// made afresh when the content folder it read from is no longer the content root).
+// The active service. Until one is set, the shipped service, made on first use from the files below.
 std::shared_ptr<IPublisherService> Active();
 
 // Replaces the active service (tests install fakes); nullptr goes back to the shipped one.
 void SetActive(std::shared_ptr<IPublisherService> service);
 
-// Changes whenever the service Active() gives may have changed (any of the setters here, or the shipped
-// service made afresh), so that what was cached from the previous one can be dropped.
+// Changes whenever the service Active() gives may change (each of the setters here), so that what was
+// cached from the previous one can be dropped.
 std::uint64_t Generation();
 
 // The remote-configuration files of the shipped service. Setting either makes the next Active() call

@@ -51,14 +51,8 @@ T Cached(Cache<T>& cache, std::string_view key, const Default& defaultValue, Ask
         caches.FollowService(Engine::PublisherService::Generation());
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
-    // The service and the generation it belongs to (Active() may make the shipped service, a new one).
-    std::uint64_t generation = 0;
-    std::shared_ptr<Engine::IPublisherService> service;
-    do {
-        generation = Engine::PublisherService::Generation();
-        service = Engine::PublisherService::Active();
-    } while (generation != Engine::PublisherService::Generation());
-    T answer = ask(*service);
+    const std::uint64_t generation = Engine::PublisherService::Generation();
+    T answer = ask(*Engine::PublisherService::Active());
     std::lock_guard lock(caches.mutex);
     // Another service became active while this one was asked: its answer is not kept.
     if (generation != Engine::PublisherService::Generation()) return answer;

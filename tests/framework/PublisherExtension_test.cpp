@@ -15,8 +15,8 @@ using OrvaneCore::Analytics::RemoteKeys;
 
 namespace {
 
-// Answers what it is told to and counts the questions. The caches live for the whole process, so each
-// test uses keys of its own.
+// Answers what it is told to and counts the questions. Each test installs its own, so each starts with
+// empty caches.
 class ScriptedService final : public Engine::IPublisherService {
 public:
     std::map<std::string, int, std::less<>> asked;
@@ -84,6 +84,19 @@ TEST_F(PublisherExtensionTest, EachTypeHasItsOwnCache) {
     EXPECT_EQ(PublisherExtension::GetRemoteString("test_cache_key", ""), "first");
     EXPECT_EQ(PublisherExtension::GetRemoteLong("test_cache_key", 0), 1LL << 40);
     EXPECT_EQ(service->asked["test_cache_key"], 4);   // once per type
+}
+
+TEST_F(PublisherExtensionTest, AnotherServiceIsAskedAfreshAndItsFirstAnswerHoldsInTurn) {
+    service->boolAnswer = false;
+    EXPECT_FALSE(PublisherExtension::GetRemoteBool(RemoteKeys::EnableLevelCompletedOnNextButtonClicked, false));
+
+    auto next = std::make_shared<ScriptedService>();
+    next->boolAnswer = true;
+    Engine::PublisherService::SetActive(next);
+    EXPECT_TRUE(PublisherExtension::GetRemoteBool(RemoteKeys::EnableLevelCompletedOnNextButtonClicked, false));
+    next->boolAnswer = false;
+    EXPECT_TRUE(PublisherExtension::GetRemoteBool(RemoteKeys::EnableLevelCompletedOnNextButtonClicked, false));
+    EXPECT_EQ(next->asked[RemoteKeys::EnableLevelCompletedOnNextButtonClicked], 1);
 }
 
 TEST(PublisherExtensionShipped, ReadsThroughTheShippedServiceWithDefaults) {

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -154,5 +156,20 @@ private:
     rlimit _old{};
     void (*_oldHandler)(int) = SIG_DFL;
 };
+
+// Runs `fn` on another thread and says whether it returned within a few seconds. If it did not, it is stuck
+// opening the FIFO at `fifo`; both ends are then opened once, which releases it, so that the test fails
+// instead of hanging.
+template <class Fn>
+bool ReturnsWithoutWaitingOn(const std::filesystem::path& fifo, Fn fn) {
+    auto done = std::async(std::launch::async, fn);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return true;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);   // a read in `fn` then ends at once
+    done.wait();
+    if (reader >= 0) ::close(reader);
+    return false;
+}
 
 }  // namespace TestSupport

@@ -172,3 +172,30 @@ TEST_F(PrefsTest, ConcurrentUseFromSeveralThreads) {
     }
     EXPECT_EQ(Prefs::GetString("shared").rfind("thread", 0), 0u);
 }
+
+TEST_F(PrefsTest, ANumberBeyondAnyRangeCostsOnlyItsOwnEntry) {
+    const std::string original = R"({"OrvanePlayerSound": 1, "huge": 1e999, "ID": "abc"})";
+    WriteBytes(tmp / "prefs.json", original);
+    Engine::LogCapture log;
+    Prefs::Load();
+    EXPECT_EQ(Prefs::GetInt("OrvanePlayerSound"), 1);
+    EXPECT_EQ(Prefs::GetString("ID"), "abc");
+    EXPECT_FALSE(Prefs::HasKey("huge"));
+    EXPECT_TRUE(log.Contains("huge"));
+    EXPECT_TRUE(NamesStartingWith(tmp.Path(), "prefs.json.corrupt-").empty());
+    auto copies = NamesStartingWith(tmp.Path(), "prefs.json.invalid-entries-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(tmp / copies[0]), original);
+}
+
+TEST_F(PrefsTest, AFifoInPlaceOfTheFileIsSetAsideAndNothingWaitsForIt) {
+    ASSERT_EQ(::mkfifo((tmp / "prefs.json").c_str(), 0644), 0);
+    Engine::LogCapture log;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(tmp / "prefs.json", [] { Prefs::Load(); }));
+    EXPECT_FALSE(Prefs::HasKey("anything"));
+    EXPECT_TRUE(log.Contains("cannot be read"));
+    Prefs::SetInt("OrvanePlayerMusic", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_TRUE(fs::is_regular_file(tmp / "prefs.json"));
+    EXPECT_EQ(NamesStartingWith(tmp.Path(), "prefs.json.corrupt-").size(), 1u);
+}

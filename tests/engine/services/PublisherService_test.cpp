@@ -45,7 +45,7 @@ TEST_F(RemoteConfigTest, ContentValuesAndDefaults) {
 TEST_F(RemoteConfigTest, WrongKindGivesTheDefault) {
     auto content = Write("remote_config.json",
                          R"({"s": "5", "b": 1, "f": 2.5, "n": null, "o": {"x": 1}, "big": 9000000000, "t": true,
-                             "huge": 1e39, "after": 4})");
+                             "huge": 1e39, "beyond": 1e999, "after": 4})");
     LocalPublisherService service(content.string(), "");
     EXPECT_EQ(service.GetRemoteInt("s", -1), -1);
     EXPECT_TRUE(service.GetRemoteBool("b", true));
@@ -58,6 +58,7 @@ TEST_F(RemoteConfigTest, WrongKindGivesTheDefault) {
     EXPECT_EQ(service.GetRemoteFloat("t", 4.0f), 4.0f);
     EXPECT_EQ(service.GetRemoteString("t", "d"), "d");
     EXPECT_EQ(service.GetRemoteFloat("huge", 4.0f), 4.0f);   // beyond float's range
+    EXPECT_EQ(service.GetRemoteFloat("beyond", 4.0f), 4.0f);   // beyond any number's range
     EXPECT_EQ(service.GetRemoteInt("after", 0), 4);           // the rest of the file still counts
 }
 
@@ -93,6 +94,19 @@ TEST_F(RemoteConfigTest, BadFilesAreLoggedByNameAndIgnored) {
     EXPECT_EQ(missing.GetRemoteInt("a", 9), 9);
 }
 
+TEST_F(RemoteConfigTest, AFifoInPlaceOfAConfigurationFileIsLoggedAndNothingWaitsForIt) {
+    auto content = Write("remote_config.json", R"({"a": 1})");
+    const fs::path fifo = tmp / "override.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    Engine::LogCapture log;
+    std::unique_ptr<LocalPublisherService> service;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(
+        fifo, [&] { service = std::make_unique<LocalPublisherService>(content.string(), fifo.string()); }));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(fifo.string()), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(service->GetRemoteInt("a", 0), 1);
+}
+
 TEST_F(RemoteConfigTest, LevelEventsAreAppendedAsJsonLines) {
     LocalPublisherService service((tmp / "none.json").string(), "");
     service.LevelStarted(1);
@@ -109,6 +123,20 @@ TEST_F(RemoteConfigTest, LevelEventsAreAppendedAsJsonLines) {
     const std::vector<std::pair<std::string, int>> expected = {
         {"level_started", 1}, {"level_completed", 1}, {"level_failed", 2}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RemoteConfigTest, TheEventsFileIsRotatedAtItsLimitKeepingTheNewestEvents) {
+    // A file at its limit, as after some thousands of levels.
+    const std::string line = R"({"event":"level_started","level":1,"time":"2026-01-01T00:00:00Z"})" "\n";
+    std::string full;
+    while (full.size() + line.size() <= LocalPublisherService::EventsFileLimit) full += line;
+    WriteBytes(tmp / "publisher_events.jsonl", full);
+
+    LocalPublisherService service((tmp / "none.json").string(), "");
+    service.LevelCompleted(8001);
+    const std::string newest = ReadBytes(tmp / "publisher_events.jsonl");
+    EXPECT_EQ(nlohmann::json::parse(newest).at("level"), 8001);   // one line: the new event alone
+    EXPECT_EQ(ReadBytes(tmp / "publisher_events.jsonl.1"), full);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/wait.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -227,4 +230,131 @@ TEST(StorageCopyAside, KeepsTheOriginalInPlace) {
     EXPECT_EQ(ReadBytes(file), "original");
     EXPECT_EQ(ReadBytes(*a), "original");
     EXPECT_EQ(ReadBytes(*b), "again");
+}
+
+// ---- temporary files ----
+
+namespace {
+
+// Runs `fn` in a child process that is killed (exits at once, like SIGKILL: no clean-up runs) from inside
+// it; returns once the child is gone.
+void RunAndDieInside(const std::function<void(const std::function<void()>& die)>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fn([] { std::_Exit(0); });
+        std::_Exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// Makes `dir` the data folder and uses it once, as the game does at start-up.
+void StartUpWith(const fs::path& dir) {
+    Storage::SetPersistentDataPath(dir.string());
+    ASSERT_EQ(Storage::PersistentDataPath(), dir.string());
+}
+
+}  // namespace
+
+TEST(StorageTempFiles, AWriteKilledMidwayKeepsTheOldFileAndTheNextStartUpRemovesItsTempFile) {
+    TempDataFolder tmp;
+    const fs::path dir = tmp / "data";
+    fs::create_directories(dir);
+    WriteBytes(dir / "CoreSaveFile.orvane", "old progress");
+    RunAndDieInside([&](const auto& die) {
+        Storage::WriteFileAtomic((dir / "CoreSaveFile.orvane").string(), "new progress", [&](std::string_view) {
+            die();
+            return true;
+        });
+    });
+    ASSERT_EQ(TempLeftovers(dir).size(), 1u);
+    EXPECT_EQ(ReadBytes(dir / "CoreSaveFile.orvane"), "old progress");
+
+    // Beside it: a leftover of an earlier build's naming, and files that merely look alike.
+    WriteBytes(dir / ".prefs.json.tmp-1-0", "old build's leftover");
+    const std::vector<std::string> kept = {".hidden", ".prefs.json.tmp-notours", ".x.tmp-0123456789ABCDEF",
+                                           "CoreSaveFile.orvane", "CoreSaveFile.orvane.corrupt-20260101T000000",
+                                           "prefs.json", "saves.tmp-1-0"};
+    for (const auto& name : kept)
+        if (!fs::exists(dir / name)) WriteBytes(dir / name, name);
+    fs::create_directories(dir / ".folder.tmp-2-3");   // not a file: left alone
+
+    StartUpWith(dir);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".folder.tmp-2-3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(dir), expected);
+    EXPECT_EQ(ReadBytes(dir / "CoreSaveFile.orvane"), "old progress");
+}
+
+TEST(StorageTempFiles, ATempFileAnotherRunIsStillWritingIsLeftAlone) {
+    TempDataFolder tmp;
+    const fs::path dir = tmp / "shared";
+    fs::create_directories(dir);
+    const fs::path busy = dir / ".CoreSaveFile.orvane.tmp-0123456789abcdef";
+    // A second open file holds the lock as the other run's writer would.
+    const int fd = ::open(busy.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    StartUpWith(dir);
+    EXPECT_TRUE(fs::exists(busy));
+    ::close(fd);
+}
+
+TEST(StorageTempFiles, LeftoversOfAnEarlierRunWithTheSameProcessIdNeverBlockASave) {
+    // In a container the game is always process 1: an earlier run's names are exactly the ones it would
+    // pick again. The folder is not the data folder, so nothing sweeps them first.
+    TempDataFolder tmp;
+    const fs::path dir = tmp / "elsewhere";
+    fs::create_directories(dir);
+    for (int n = 0; n < 4096; ++n)
+        WriteBytes(dir / (".data.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)), "");
+    for (const char* bytes : {"first", "second"}) {
+        auto result = Storage::WriteFileAtomic((dir / "data.json").string(), bytes);
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_EQ(ReadBytes(dir / "data.json"), bytes);
+    }
+    EXPECT_EQ(TempLeftovers(dir).size(), 4096u);   // only the earlier run's
+}
+
+// ---- files that are not regular files ----
+
+TEST(StorageSpecialFiles, AFifoIsNeitherReadNorAppendedToAndNothingWaitsForIt) {
+    TempDataFolder tmp;
+    const fs::path fifo = tmp / "CoreSaveFile.orvane";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+
+    std::optional<std::string> read = std::string("not called");
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { read = Storage::ReadFile(fifo.string()); }));
+    EXPECT_FALSE(read);
+
+    Storage::WriteResult appended{true, {}};
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { appended = Storage::AppendToFile(fifo.string(), "line\n"); }));
+    EXPECT_FALSE(appended);
+
+    // With a reader at the other end an append must still refuse the FIFO rather than write into it.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    appended = Storage::AppendToFile(fifo.string(), "line\n");
+    EXPECT_FALSE(appended);
+    EXPECT_NE(appended.error.find("not a regular file"), std::string::npos) << appended.error;
+    char buf[8];
+    EXPECT_LE(::read(reader, buf, sizeof buf), 0);   // nothing went down the pipe
+    ::close(reader);
+}
+
+// ---- rotation ----
+
+TEST(StorageAppend, AFileThatWouldPassItsLimitIsRotatedAndTheNewestRecordsKept) {
+    TempDataFolder tmp;
+    const std::string file = (tmp / "events.jsonl").string();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(Storage::AppendToFile(file, "record " + std::to_string(i) + "\n", 40));
+    // Nine bytes a record: four fit in 40 bytes; each rotation replaces the older file.
+    EXPECT_EQ(ReadBytes(file), "record 8\nrecord 9\n");
+    EXPECT_EQ(ReadBytes(file + ".1"), "record 4\nrecord 5\nrecord 6\nrecord 7\n");
+    EXPECT_EQ(Listing(tmp.Path()), (std::vector<std::string>{"events.jsonl", "events.jsonl.1"}));
+
+    // A record larger than the limit is still kept, alone.
+    ASSERT_TRUE(Storage::AppendToFile(file, std::string(50, 'x') + "\n", 40));
+    EXPECT_EQ(ReadBytes(file), std::string(50, 'x') + "\n");
+    EXPECT_EQ(ReadBytes(file + ".1"), "record 8\nrecord 9\n");
 }

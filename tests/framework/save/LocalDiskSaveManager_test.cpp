@@ -174,3 +174,20 @@ TEST_F(SaveManagerTest, NamesThatLeaveTheDataFolderAreRefused) {
     EXPECT_TRUE(bare.Save(Progress(2)));
     EXPECT_EQ(Listing(inside), std::vector<std::string>{"CoreSaveFile.orvane"});
 }
+
+TEST_F(SaveManagerTest, AFifoInPlaceOfTheFileIsKeptAsideAndNothingWaitsForIt) {
+    ASSERT_EQ(::mkfifo(CoreFile().c_str(), 0644), 0);
+    Engine::LogCapture log;
+    std::optional<CoreSaveData> loaded = Progress(9);
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(CoreFile(), [&] { loaded = core.Load<CoreSaveData>(); }));
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(CoreFile().string()), std::string::npos) << log.Errors()[0];
+
+    // The start-up save then writes a real file; the FIFO itself is kept aside.
+    ASSERT_TRUE(core.Save(Progress(1)));
+    EXPECT_TRUE(fs::is_regular_file(CoreFile()));
+    auto aside = NamesStartingWith(tmp.Path(), "CoreSaveFile.orvane.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(tmp / aside[0]));
+}

@@ -262,3 +262,111 @@ TEST(SaveFileWrite, InvalidUtf8InAStringStillGivesAReadableFile) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->CurrentCostume, "caf\xEF\xBF\xBD");
 }
+
+namespace {
+// One record's file with numbers beyond any number's range among good values.
+struct BeyondRange {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::vector<std::string> defaulted;   // fields named in the warning
+    std::function<void()> check;          // what the loaded record holds
+};
+void PrintTo(const BeyondRange& c, std::ostream* os) { *os << c.name; }
+
+template <class T>
+T LoadFrom(const char* file) {
+    auto loaded = LocalDiskSaveManager(file).Load<T>();
+    EXPECT_TRUE(loaded) << file;
+    return loaded.value_or(T{});
+}
+
+class SaveNumbersBeyondRange : public ::testing::TestWithParam<BeyondRange> {
+protected:
+    TempDataFolder tmp;
+};
+}  // namespace
+
+TEST_P(SaveNumbersBeyondRange, ReadAsTheirDefaultsWhileTheRestOfTheRecordLoads) {
+    const fs::path file = tmp / (GetParam().file + 1);
+    WriteBytes(file, kBom + GetParam().text);
+    Engine::LogCapture log;
+    GetParam().check();
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find(file.string()), std::string::npos) << log.Warnings()[0];
+    for (const auto& field : GetParam().defaulted)
+        EXPECT_NE(log.Warnings()[0].find(field), std::string::npos) << field << ": " << log.Warnings()[0];
+    EXPECT_TRUE(NamesStartingWith(tmp.Path(), file.filename().string() + ".corrupt-").empty());
+    auto copies = NamesStartingWith(tmp.Path(), file.filename().string() + ".invalid-fields-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(tmp / copies[0]), kBom + GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveNumbersBeyondRange,
+    ::testing::Values(
+        BeyondRange{"Core", SavePathHelper::CorePath,
+                    R"({"LevelNumber":41,"LevelIndex":1e400,"IsRandom":true,"HighDistance":-1e999,)"
+                    R"("LevelEndCompleteCount":3,"Score":1e999,"HandStartLevelIndex":)" + std::string(400, '9') +
+                        R"(,"HandStartLevelXp":2.5})",
+                    {"LevelIndex", "HighDistance", "Score", "HandStartLevelIndex"},
+                    [] {
+                        auto c = LoadFrom<CoreSaveData>(SavePathHelper::CorePath);
+                        EXPECT_EQ(c.LevelNumber, 41);
+                        EXPECT_EQ(c.LevelIndex, 0);
+                        EXPECT_TRUE(c.IsRandom);
+                        EXPECT_EQ(c.HighDistance, 0.0f);
+                        EXPECT_EQ(c.LevelEndCompleteCount, 3);
+                        EXPECT_EQ(c.Score, 0.0f);
+                        EXPECT_EQ(c.HandStartLevelIndex, 1);
+                        EXPECT_EQ(c.HandStartLevelXp, 2.5f);
+                    }},
+        BeyondRange{"UpgradeElement", SavePathHelper::UpgradePath,
+                    R"({"UpgradeList":[{"UpgradeKey":"FireRate","UpgradeLevel":1e999},{"UpgradeKey":"Range","UpgradeLevel":2}],)"
+                    R"("UpgradeButtonSaveList":[{"Key":"Income","Value":3}]})",
+                    {"UpgradeList[0].UpgradeLevel"},
+                    [] {
+                        auto u = LoadFrom<UpgradeSaveData>(SavePathHelper::UpgradePath);
+                        EXPECT_EQ(u.UpgradeList, (std::vector<UpgradeSave>{{"FireRate", 0}, {"Range", 2}}));
+                        EXPECT_EQ(u.UpgradeButtonSaveList, (std::vector<StringToInt>{{"Income", 3}}));
+                    }},
+        BeyondRange{"StoreWithLookalikeStrings", SavePathHelper::StorePath,
+                    R"({"CostumeList":["1e999"],"CurrentCostume":"x\"1e999","AccessoryList":[],)"
+                    R"("CurrentAccessory":"","LastUnlockedCosmeticLevel":-1e999})",
+                    {"LastUnlockedCosmeticLevel"},
+                    [] {
+                        auto s = LoadFrom<StoreSaveData>(SavePathHelper::StorePath);
+                        EXPECT_EQ(s.CostumeList, std::vector<std::string>{"1e999"});
+                        EXPECT_EQ(s.CurrentCostume, "x\"1e999");
+                        EXPECT_EQ(s.LastUnlockedCosmeticLevel, 0);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveFileRead, ALevelNumberOutsideWhatCanBeShownIsClampedAndReported) {
+    const struct {
+        std::string value;
+        int loaded;
+    } cases[] = {{"2147483647", CoreSaveData::MaxLevelNumber}, {"99999999999", CoreSaveData::MaxLevelNumber},
+                 {"3e9", CoreSaveData::MaxLevelNumber},       {"-1", 0},
+                 {"-2147483648", 0},                           {"-5.0", 0}};
+    for (const auto& c : cases) {
+        TempDataFolder tmp;
+        const std::string text = R"({"LevelNumber":)" + c.value + R"(,"LevelIndex":2})";
+        WriteBytes(tmp / "CoreSaveFile.orvane", text);
+        Engine::LogCapture log;
+        auto core = LocalDiskSaveManager(SavePathHelper::CorePath).Load<CoreSaveData>();
+        ASSERT_TRUE(core) << c.value;
+        EXPECT_EQ(core->LevelNumber, c.loaded) << c.value;
+        EXPECT_EQ(core->LevelIndex, 2) << c.value;
+        ASSERT_EQ(log.Warnings().size(), 1u) << c.value;
+        EXPECT_NE(log.Warnings()[0].find("LevelNumber"), std::string::npos) << log.Warnings()[0];
+        EXPECT_NE(log.Warnings()[0].find("clamped"), std::string::npos) << log.Warnings()[0];
+        EXPECT_EQ(NamesStartingWith(tmp.Path(), "CoreSaveFile.orvane.invalid-fields-").size(), 1u) << c.value;
+    }
+    // The largest number that can be shown is kept without a word.
+    TempDataFolder tmp;
+    WriteBytes(tmp / "CoreSaveFile.orvane", R"({"LevelNumber":2147483646})");
+    Engine::LogCapture log;
+    EXPECT_EQ(LocalDiskSaveManager(SavePathHelper::CorePath).Load<CoreSaveData>()->LevelNumber, 2147483646);
+    EXPECT_TRUE(log.Entries().empty());
+}
