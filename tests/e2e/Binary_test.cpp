@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "support/TempDataFolder.hpp"
@@ -353,6 +354,53 @@ TEST(BinaryTest, AStartUpWithoutAGameManagerEndsWithAClearErrorAndStatusOne) {
     Result r = RunOrvane("--headless --scene GameScene --frames 3 --content " + c.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-nogm").string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("Game Manager is not found"), std::string::npos) << r.out;
+}
+
+// The content of a regular file; "" for anything else (opening a FIFO would wait for ever).
+std::string FileText(const std::filesystem::path& p) {
+    if (!std::filesystem::is_regular_file(p)) return "";
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BinaryTest, FifosInPlaceOfEveryFileItReadsNeitherHangTheStartNorStopTheSaves) {
+    auto data = TestSupport::MakeTempDir("e2e-fifos");
+    const char* names[] = {"CoreSaveFile.orvane", "UpgradeSaveFile.orvane", "StoreSaveFile.orvane", "ZoneSaveFile.orvane",
+                           "RemoteSaveFile.orvane", "prefs.json", "publisher_events.jsonl", "remote.json"};
+    for (const char* n : names) ASSERT_EQ(::mkfifo((data / n).c_str(), 0644), 0) << n;
+    Result r = RunOrvane("--headless --scene GameScene --frames 30 --summary - --data-dir " + data.string() +
+                         " --remote-config " + (data / "remote.json").string() + " --script " +
+                         WriteScript("wait 10\ntap 270 600\nwait 2\ncheat win\nfocus off\n"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("result":"won","level_number":1)"), std::string::npos) << r.out;
+    EXPECT_NE(FileText(data / "CoreSaveFile.orvane").find("\"LevelNumber\":1,"), std::string::npos);
+    for (const char* n : {"CoreSaveFile.orvane", "UpgradeSaveFile.orvane", "StoreSaveFile.orvane", "ZoneSaveFile.orvane",
+                          "RemoteSaveFile.orvane", "prefs.json"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / n)) << n;
+        EXPECT_NE(r.out.find((data / n).string()), std::string::npos) << n << " is not named in\n" << r.out;
+    }
+    EXPECT_NE(r.out.find((data / "remote.json").string()), std::string::npos) << r.out;
+}
+
+TEST(BinaryTest, LevelNumbersOutsideWhatCanBeShownAreClampedAndTheGameCarriesOn) {
+    const struct {
+        const char* saved;
+        const char* shown;   // the level number of the level played
+        const char* after;   // the core file after the win
+    } cases[] = {{"2147483647", "2147483647", "\"LevelNumber\":2147483646,"}, {"-5", "1", "\"LevelNumber\":1,"}};
+    for (const auto& c : cases) {
+        auto data = TestSupport::MakeTempDir("e2e-level-number");
+        std::ofstream(data / "CoreSaveFile.orvane") << R"({"LevelNumber":)" << c.saved << R"(,"LevelIndex":1})";
+        Result r = RunOrvane("--headless --scene GameScene --frames 30 --summary - --data-dir " + data.string() +
+                             " --script " + WriteScript("wait 10\ntap 270 600\nwait 2\ncheat win\n"));
+        EXPECT_EQ(r.status, 0) << c.saved << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string(R"("result":"won","level_number":)") + c.shown + ","), std::string::npos)
+            << c.saved << "\n" << r.out;
+        EXPECT_NE(r.out.find("LevelNumber"), std::string::npos) << "the clamp is reported\n" << r.out;
+        EXPECT_NE(FileText(data / "CoreSaveFile.orvane").find(c.after), std::string::npos) << c.saved;
+        EXPECT_NE(FileText(data / "publisher_events.jsonl").find(std::string(R"("level":)") + c.shown + ","),
+                  std::string::npos) << c.saved;
+    }
 }
 
 }  // namespace
