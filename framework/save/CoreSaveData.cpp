@@ -16,7 +16,7 @@ void CoreSaveData::ResetValues() {
 std::string ToSaveJson(const CoreSaveData& d) {
     SaveJsonWriter w("CoreSaveData");
     w.BeginObject();
-    w.Field("LevelNumber", d.LevelNumber);
+    w.Field("LevelNumber", d.LevelNumber, 0, CoreSaveData::MaxLevelNumber);
     w.Field("LevelIndex", d.LevelIndex);
     w.Field("IsRandom", d.IsRandom);
     w.Field("HighDistance", d.HighDistance);

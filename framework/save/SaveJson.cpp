@@ -65,6 +65,19 @@ void SaveJsonWriter::Int(int value) {
     _out += std::to_string(value);
 }
 
+void SaveJsonWriter::Field(std::string_view key, int value, int min, int max) {
+    Key(key);
+    if (value < min || value > max) {
+        // The reader would clamp it, so the written file would not read back as written and every later
+        // save would fail; the nearest allowed value keeps the rest of the progress saving.
+        const int safe = std::clamp(value, min, max);
+        Engine::Log::Warning(_recordName + "." + _key + " is outside " + std::to_string(min) + " to " +
+                             std::to_string(max) + "; saved as " + std::to_string(safe));
+        value = safe;
+    }
+    Int(value);
+}
+
 void SaveJsonWriter::Float(float value) {
     BeforeValue();
     if (!std::isfinite(value)) {

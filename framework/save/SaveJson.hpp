@@ -36,6 +36,9 @@ public:
 
     // Key and value in one step.
     void Field(std::string_view key, int value) { Key(key); Int(value); }
+    // An int the record allows only within [min, max] (as its reader does): a value outside is saved as
+    // the nearer bound, with a warning.
+    void Field(std::string_view key, int value, int min, int max);
     void Field(std::string_view key, float value) { Key(key); Float(value); }
     void Field(std::string_view key, bool value) { Key(key); Bool(value); }
     void Field(std::string_view key, const std::string& value) { Key(key); String(value); }

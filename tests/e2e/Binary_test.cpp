@@ -385,20 +385,27 @@ TEST(BinaryTest, FifosInPlaceOfEveryFileItReadsNeitherHangTheStartNorStopTheSave
 TEST(BinaryTest, LevelNumbersOutsideWhatCanBeShownAreClampedAndTheGameCarriesOn) {
     const struct {
         const char* saved;
-        const char* shown;   // the level number of the level played
-        const char* after;   // the core file after the win
-    } cases[] = {{"2147483647", "2147483647", "\"LevelNumber\":2147483646,"}, {"-5", "1", "\"LevelNumber\":1,"}};
+        const char* first;    // the level numbers of the two levels won
+        const char* second;
+        const char* after;    // the core file after them
+    } cases[] = {{"2147483647", "2147483647", "2147483647", "\"LevelNumber\":2147483646,"},
+                 {"-5", "1", "2", "\"LevelNumber\":2,"}};
     for (const auto& c : cases) {
         auto data = TestSupport::MakeTempDir("e2e-level-number");
         std::ofstream(data / "CoreSaveFile.orvane") << R"({"LevelNumber":)" << c.saved << R"(,"LevelIndex":1})";
-        Result r = RunOrvane("--headless --scene GameScene --frames 30 --summary - --data-dir " + data.string() +
-                             " --script " + WriteScript("wait 10\ntap 270 600\nwait 2\ncheat win\n"));
+        Result r = RunOrvane("--headless --scene GameScene --frames 200 --summary - --data-dir " + data.string() +
+                             " --script " +
+                             WriteScript("wait 10\ntap 270 600\nwait 2\ncheat win\nwait 5\ntap-ui nextLevelButton\n"
+                                         "wait 90\ntap 270 600\nwait 2\ncheat win\nwait 5\n"));
         EXPECT_EQ(r.status, 0) << c.saved << "\n" << r.out;
-        EXPECT_NE(r.out.find(std::string(R"("result":"won","level_number":)") + c.shown + ","), std::string::npos)
-            << c.saved << "\n" << r.out;
+        const std::string won = R"("result":"won","level_number":)";
+        const size_t first = r.out.find(won + c.first + ",");
+        ASSERT_NE(first, std::string::npos) << c.saved << "\n" << r.out;
+        EXPECT_NE(r.out.find(won + c.second + ",", first + 1), std::string::npos) << c.saved << "\n" << r.out;
         EXPECT_NE(r.out.find("LevelNumber"), std::string::npos) << "the clamp is reported\n" << r.out;
+        EXPECT_EQ(r.out.find("Save failed"), std::string::npos) << r.out;
         EXPECT_NE(FileText(data / "CoreSaveFile.orvane").find(c.after), std::string::npos) << c.saved;
-        EXPECT_NE(FileText(data / "publisher_events.jsonl").find(std::string(R"("level":)") + c.shown + ","),
+        EXPECT_NE(FileText(data / "publisher_events.jsonl").find(std::string(R"("level":)") + c.first + ","),
                   std::string::npos) << c.saved;
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/services/Log.hpp"
 #include "framework/save/CoreSaveData.hpp"
@@ -250,6 +251,24 @@ TEST(SaveFileWrite, NonFiniteFloatIsSavedAsAFiniteValueNotAsABrokenFile) {
     EXPECT_EQ(back->Score, 0.0f);
     EXPECT_EQ(back->HighDistance, FLT_MAX);
     EXPECT_EQ(back->LevelIndex, 4);
+}
+
+TEST(SaveFileWrite, ALevelNumberOutsideItsRangeIsSavedAsTheNearestAllowedValue) {
+    TempDataFolder tmp;
+    LocalDiskSaveManager core(SavePathHelper::CorePath);
+    for (const auto& [inMemory, saved] : {std::pair{std::numeric_limits<int>::max(), CoreSaveData::MaxLevelNumber},
+                                          std::pair{-3, 0}}) {
+        CoreSaveData d;
+        d.LevelNumber = inMemory;
+        d.Score = 5.0f;
+        Engine::LogCapture log;
+        ASSERT_TRUE(core.Save(d)) << inMemory;   // a value the reader would clamp must not fail every save
+        EXPECT_TRUE(log.Contains("CoreSaveData.LevelNumber")) << inMemory;
+        auto back = core.Load<CoreSaveData>();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->LevelNumber, saved);
+        EXPECT_EQ(back->Score, 5.0f);
+    }
 }
 
 TEST(SaveFileWrite, InvalidUtf8InAStringStillGivesAReadableFile) {
