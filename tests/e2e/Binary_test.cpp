@@ -358,9 +358,7 @@ TEST(BinaryTest, AStartUpWithoutAGameManagerEndsWithAClearErrorAndStatusOne) {
 
 // The content of a regular file; "" for anything else (opening a FIFO would wait for ever).
 std::string FileText(const std::filesystem::path& p) {
-    if (!std::filesystem::is_regular_file(p)) return "";
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return std::filesystem::is_regular_file(p) ? TestSupport::ReadBytes(p) : "";
 }
 
 TEST(BinaryTest, FifosInPlaceOfEveryFileItReadsNeitherHangTheStartNorStopTheSaves) {
