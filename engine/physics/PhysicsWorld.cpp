@@ -41,18 +41,43 @@ struct Proxy {
     bool cached = false;            // matrix and inputs below made `shape`
     Matrix4 matrix{0.0f};
     Collider::ShapeInputs inputs{};
+    // Where the shape stood at the last step, kept while it has moved since (movedAt is then the number
+    // of the coming step): what the collider passed on the way is found from it.
+    Shape from;
+    uint64_t movedAt = 0;
+    bool sweptBounds = false;       // the broad phase holds the bounds of the whole move, not just its end
 };
+
+bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
 
 // A trigger pair that overlapped at the last step. Ids order the pair; Refs survive their colliders.
 struct PairRecord {
     uint64_t a = 0, b = 0;
     Ref<Collider> ca, cb;
 };
+// A trigger candidate of this step: overlapping at its end, or moving relative to each other.
 struct PairKey {
     uint64_t a, b;
     BroadPhase::Handle ha, hb;
+    bool overlaps;
+    bool moved;
 };
-bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
+// One enter or exit of this step, delivered in the order the colliders met: by the fraction of the step
+// at which it happened; at the same moment, exits of pairs that overlapped before the step, then enters,
+// then exits of pairs met within the step; then by pair.
+struct TriggerEvent {
+    enum class Kind : uint8_t { Exit, Enter, EnterPassing, ExitPassing };
+    float at;
+    Kind kind;
+    uint32_t index;   // into the exits, the kept pairs or the pairs passed through, by kind
+    uint64_t a, b;
+    int Rank() const { return kind == Kind::Exit ? 0 : kind == Kind::ExitPassing ? 2 : 1; }
+    bool operator<(const TriggerEvent& o) const {
+        if (at != o.at) return at < o.at;
+        if (Rank() != o.Rank()) return Rank() < o.Rank();
+        return KeyLess(a, b, o.a, o.b);
+    }
+};
 
 bool RayHitsBounds(const Vector3& o, const Vector3& d, float maxDistance, const Bounds& b) {
     float tmin = 0.0f, tmax = maxDistance;
@@ -90,6 +115,7 @@ struct PhysicsWorld::Impl {
     bool queriesHitTriggers = true;
     BroadPhaseMode mode = BroadPhaseMode::SortAndSweep;
     bool stepping = false;
+    uint64_t stepNumber = 1;                 // of the coming (or running) step
     Stats stats;
 
     std::vector<PairRecord> previous;        // sorted by (a, b)
@@ -97,8 +123,8 @@ struct PhysicsWorld::Impl {
     std::vector<BroadPhase::Pair> candidates;
     std::vector<std::pair<BroadPhase::Handle, BroadPhase::Handle>> contacts, triggerCandidates;
     std::vector<PairKey> current;
-    std::vector<PairRecord> nextPrevious, exits;
-    std::vector<size_t> enters;
+    std::vector<PairRecord> nextPrevious, exits, passed;
+    std::vector<TriggerEvent> events;
     std::vector<Rigidbody*> pushed;
 
     // ---- colliders ----
@@ -130,6 +156,12 @@ struct PhysicsWorld::Impl {
         bool same = p.cached && std::memcmp(&m, &p.matrix, sizeof m) == 0 &&
                     std::memcmp(inputs, p.inputs, sizeof inputs) == 0;
         if (!same) {
+            // However it was moved (by its body, by a parent, or put there by game code), the way from the
+            // last step's place is what the coming step sweeps.
+            if (p.valid && p.movedAt != stepNumber) {
+                p.from = p.shape;
+                p.movedAt = stepNumber;
+            }
             p.shape = c.ComputeShape(m, t.Rotation(), t.LossyScale());
             p.matrix = m;
             std::memcpy(p.inputs, inputs, sizeof inputs);
@@ -137,11 +169,19 @@ struct PhysicsWorld::Impl {
             p.valid = p.shape.IsFinite();
             if (p.valid) {
                 c.ClearWarning(Collider::NonFiniteShape);
-                broad.SetBounds(h, p.shape.WorldBounds());
+                Bounds bounds = p.shape.WorldBounds();
+                p.sweptBounds = p.movedAt == stepNumber;
+                if (p.sweptBounds) bounds.Encapsulate(p.from.WorldBounds());
+                broad.SetBounds(h, bounds);
             } else {
+                p.movedAt = 0;
                 c.WarnOnce(Collider::NonFiniteShape,
                            "non-finite position, rotation, scale or size: left out of physics until it is finite");
             }
+        } else if (p.sweptBounds && p.movedAt != stepNumber) {
+            // Still again: back to the bounds of where it stands.
+            p.sweptBounds = false;
+            broad.SetBounds(h, p.shape.WorldBounds());
         }
         broad.SetGroup(h, !p.valid ? BroadPhase::Group::Off : p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed);
     }
@@ -305,58 +345,115 @@ struct PhysicsWorld::Impl {
         if (stillOn()) side(*b, *a);
     }
 
+    Vector3 Moved(const Proxy& p) const {
+        return p.movedAt == stepNumber ? p.shape.center - p.from.center : Vector3(0.0f);
+    }
+
+    // Whether the pair touched on this step's way, and at which fractions of the step it met and left.
+    // The first collider slides by the difference of the two moves past the second where it stands now.
+    bool SweepPair(const PairKey& k, float& enter, float& exit) const {
+        const Proxy& a = proxies[k.ha];
+        const Proxy& b = proxies[k.hb];
+        const Vector3 move = Moved(a) - Moved(b);
+        return Shape::Sweep(a.shape.Translated(-move), move, b.shape, enter, exit);
+    }
+
+    bool StillPaired(const PairRecord& r) const {
+        const Collider* a = r.ca.Get();
+        const Collider* b = r.cb.Get();
+        return a && b && a->_proxyId == r.a && b->_proxyId == r.b;
+    }
+
+    void AddExit(float at, PairRecord&& r) {
+        events.push_back({at, TriggerEvent::Kind::Exit, static_cast<uint32_t>(exits.size()), r.a, r.b});
+        exits.push_back(std::move(r));
+    }
+
+    PairRecord Record(const PairKey& k) const {
+        return {k.a, k.b, Ref<Collider>(proxies[k.ha].collider), Ref<Collider>(proxies[k.hb].collider)};
+    }
+
     void UpdateTriggers() {
+        using Kind = TriggerEvent::Kind;
         current.clear();
         for (auto [ha, hb] : triggerCandidates) {
             const Proxy& a = proxies[ha];
             const Proxy& b = proxies[hb];
-            if (!Shape::Overlap(a.shape, b.shape)) continue;
-            if (a.id < b.id) current.push_back({a.id, b.id, ha, hb});
-            else current.push_back({b.id, a.id, hb, ha});
+            const bool overlaps = Shape::Overlap(a.shape, b.shape);
+            const bool moved = Moved(a) != Moved(b);
+            if (!overlaps && !moved) continue;
+            if (overlaps) ++stats.triggerPairs;
+            if (a.id < b.id) current.push_back({a.id, b.id, ha, hb, overlaps, moved});
+            else current.push_back({b.id, a.id, hb, ha, overlaps, moved});
         }
         std::sort(current.begin(), current.end(),
                   [](const PairKey& x, const PairKey& y) { return KeyLess(x.a, x.b, y.a, y.b); });
-        stats.triggerPairs = current.size();
 
         nextPrevious.clear();
         exits.clear();
-        enters.clear();
+        passed.clear();
+        events.clear();
         size_t i = 0, j = 0;
         while (i < current.size() || j < previous.size()) {
-            bool takeOld = i == current.size() ||
-                           (j < previous.size() && KeyLess(previous[j].a, previous[j].b, current[i].a, current[i].b));
-            if (takeOld) {
-                exits.push_back(std::move(previous[j++]));
-            } else if (j < previous.size() && previous[j].a == current[i].a && previous[j].b == current[i].b) {
-                nextPrevious.push_back(std::move(previous[j++]));
-                ++i;
-            } else {
-                const PairKey& k = current[i++];
-                enters.push_back(nextPrevious.size());
-                nextPrevious.push_back({k.a, k.b, Ref<Collider>(proxies[k.ha].collider), Ref<Collider>(proxies[k.hb].collider)});
+            const bool haveOld = j < previous.size();
+            if (haveOld && (i == current.size() || KeyLess(previous[j].a, previous[j].b, current[i].a, current[i].b))) {
+                // No longer a candidate (disabled, destroyed, out of reach, not a trigger any more): it left
+                // before anything else happened in the step.
+                AddExit(0.0f, std::move(previous[j++]));
+                continue;
+            }
+            const PairKey& k = current[i++];
+            float enter = 0.0f, exit = 0.0f;
+            if (haveOld && previous[j].a == k.a && previous[j].b == k.b) {
+                PairRecord& r = previous[j++];
+                if (k.overlaps) nextPrevious.push_back(std::move(r));
+                else AddExit(k.moved && SweepPair(k, enter, exit) ? exit : 0.0f, std::move(r));
+            } else if (k.overlaps) {
+                float at = 0.0f;
+                if (k.moved) at = SweepPair(k, enter, exit) ? enter : 1.0f;
+                events.push_back({at, Kind::Enter, static_cast<uint32_t>(nextPrevious.size()), k.a, k.b});
+                nextPrevious.push_back(Record(k));
+            } else if (SweepPair(k, enter, exit)) {
+                // Met and left within this one step: both are told, in that order.
+                events.push_back({enter, Kind::EnterPassing, static_cast<uint32_t>(passed.size()), k.a, k.b});
+                events.push_back({exit, Kind::ExitPassing, static_cast<uint32_t>(passed.size()), k.a, k.b});
+                passed.push_back(Record(k));
             }
         }
         std::swap(previous, nextPrevious);
-        stats.enters = enters.size();
-        stats.exits = exits.size();
+        for (const TriggerEvent& e : events) {
+            if (e.kind == Kind::Enter || e.kind == Kind::EnterPassing) ++stats.enters;
+            else ++stats.exits;
+        }
+        std::sort(events.begin(), events.end());
+        // This step has seen everything: what moves from here on is swept by the next one.
+        ++stepNumber;
 
         // From here on game code runs: only the records (Refs and ids) are used.
-        for (const PairRecord& r : exits) Deliver(r, false);
         bool dropped = false;
-        for (size_t k : enters) {
-            PairRecord& r = previous[k];
-            Collider* a = r.ca.Get();
-            Collider* b = r.cb.Get();
-            if (!a || !b || a->_proxyId != r.a || b->_proxyId != r.b) {
-                // Gone or disabled before anyone heard the enter: no exit will follow either.
-                r.a = r.b = 0;
-                dropped = true;
-                continue;
+        for (const TriggerEvent& e : events) {
+            switch (e.kind) {
+                case Kind::Exit: Deliver(exits[e.index], false); break;
+                case Kind::Enter:
+                case Kind::EnterPassing: {
+                    PairRecord& r = e.kind == Kind::Enter ? previous[e.index] : passed[e.index];
+                    if (!StillPaired(r)) {
+                        // Gone or disabled before anyone heard the enter: no exit will follow either.
+                        r.a = r.b = 0;
+                        dropped = dropped || e.kind == Kind::Enter;
+                        break;
+                    }
+                    Deliver(r, true);
+                    break;
+                }
+                case Kind::ExitPassing:
+                    if (passed[e.index].a != 0) Deliver(passed[e.index], false);
+                    break;
             }
-            Deliver(r, true);
         }
         if (dropped) std::erase_if(previous, [](const PairRecord& r) { return r.a == 0; });
         exits.clear();
+        passed.clear();
     }
 
     void Step(float dt) {

@@ -8,7 +8,12 @@
 //
 // Trigger rules. A pair of colliders is watched when at least one is a trigger, at least one has a body,
 // they do not belong to the same body, and their layers collide. Enter and exit come from comparing this
-// step's overlapping pairs with the last step's, exits first, each in registration order. Each side hears
+// step's overlapping pairs with the last step's, and from the way each collider moved since the last step
+// (however it was moved: its body, a parent, or game code putting it somewhere): a collider that slid
+// through a trigger within one step, however fast, is reported as an enter and then an exit. Moves are
+// taken as straight slides without turning. The step's enters and exits come in the order the colliders
+// met: by when in the step they happened; at the same moment, exits of pairs that overlapped before the
+// step first, then enters, then exits of pairs met within the step; then in registration order. Each side hears
 // the other collider: every active, enabled component on the collider's own object and, when its body sits
 // on an ancestor, every such component on the body's object too. A collider disabled (or deactivated)
 // while in a pair gives that pair one exit at the next step; a collider destroyed gives none (it and its

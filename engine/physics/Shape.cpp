@@ -250,6 +250,80 @@ bool BoxBoxPenetration(const Shape& a, const Shape& b, Vector3& normal, float& d
     return true;
 }
 
+// Box against sliding box: on every separating axis the gap between the projections changes linearly
+// along the slide, so each axis allows one stretch of it, and the boxes touch where every axis allows.
+bool BoxBoxSweep(const Shape& a, const Vector3& delta, const Shape& b, float& lo, float& hi) {
+    const Vector3 d = a.center - b.center;
+    lo = 0.0f;
+    hi = 1.0f;
+    auto test = [&](Vector3 L) {
+        float len2 = glm::dot(L, L);
+        if (len2 < 1e-8f) return true;  // parallel edges: the face axes decide, as in the overlap test
+        L /= std::sqrt(len2);
+        float reach = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            reach += a.halfExtents[i] * std::fabs(glm::dot(a.axes[i], L)) + b.halfExtents[i] * std::fabs(glm::dot(b.axes[i], L));
+        const float gap = glm::dot(d, L), rate = glm::dot(delta, L);
+        if (std::fabs(rate) <= kTiny) return std::fabs(gap) <= reach;
+        float t1 = (-reach - gap) / rate, t2 = (reach - gap) / rate;
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        return lo <= hi;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!test(a.axes[i]) || !test(b.axes[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (!test(glm::cross(a.axes[i], b.axes[j]))) return false;
+    return true;
+}
+
+// Gap between the surfaces of round `a` and any `b` (0 or less when they overlap), and the unit direction
+// from b towards a in which the gap grows fastest.
+float RoundGap(const Shape& a, const Shape& b, Vector3& away) {
+    Vector3 a0, a1;
+    Core(a, a0, a1);
+    if (b.kind == Shape::Kind::Box) {
+        const Vector3 la = ToLocal(b, a0), lb = ToLocal(b, a1);
+        const SegmentBoxResult r = SegmentBox(la, lb, b.halfExtents);
+        const float dist = std::sqrt(r.dist2);
+        if (dist <= 1e-6f) return -a.radius;
+        const Vector3 p = la + (lb - la) * r.t;
+        away = DirToWorld(b, (p - glm::clamp(p, -b.halfExtents, b.halfExtents)) / dist);
+        return dist - a.radius;
+    }
+    Vector3 b0, b1, ca, cb;
+    Core(b, b0, b1);
+    ClosestSegmentSegment(a0, a1, b0, b1, ca, cb);
+    const float dist = glm::length(ca - cb);
+    if (dist <= 1e-6f) return -(a.radius + b.radius);
+    away = (ca - cb) / dist;
+    return dist - a.radius - b.radius;
+}
+
+// First fraction of the slide by `delta` at which round `a` touches `b`. Along a straight slide the gap
+// between two convex shapes is a convex function of the fraction, so Newton steps taken from the near
+// side close in on the first touch without ever passing it, and a gap that has stopped shrinking never
+// closes.
+bool FirstTouch(const Shape& a, const Vector3& delta, const Shape& b, float& at) {
+    constexpr float kTouch = 1e-5f;
+    float s = 0.0f;
+    for (int i = 0; i < 48; ++i) {
+        Vector3 away(0.0f);
+        const float gap = RoundGap(a.Translated(delta * s), b, away);
+        if (gap <= kTouch) {
+            at = s;
+            return true;
+        }
+        const float rate = glm::dot(away, delta);
+        if (!(rate < 0.0f)) return false;
+        s -= gap / rate;
+        if (!(s <= 1.0f)) return false;
+    }
+    return false;
+}
+
 // Ray against a sphere, from outside it.
 bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, float& t) {
     Vector3 m = o - c;
@@ -404,6 +478,20 @@ bool Shape::Penetration(const Shape& a, const Shape& b, Vector3& normal, float& 
         return true;
     }
     return BoxBoxPenetration(a, b, normal, depth);
+}
+
+bool Shape::Sweep(const Shape& a, const Vector3& delta, const Shape& b, float& enter, float& exit) {
+    if (!IsRound(a) && !IsRound(b)) return BoxBoxSweep(a, delta, b, enter, exit);
+    // Sliding a past b is sliding b the other way past a: let the round one slide.
+    const bool aRound = IsRound(a);
+    const Shape& mover = aRound ? a : b;
+    const Shape& still = aRound ? b : a;
+    const Vector3 d = aRound ? delta : -delta;
+    if (!FirstTouch(mover, d, still, enter)) return false;
+    // The last touch is the first one of the slide run backwards from its end.
+    float back = 0.0f;
+    exit = FirstTouch(mover.Translated(d), -d, still, back) ? std::max(enter, 1.0f - back) : enter;
+    return true;
 }
 
 bool Shape::Raycast(const Vector3& o, const Vector3& d, float maxDistance, float& distance, Vector3& normal) const {

@@ -37,6 +37,10 @@ struct Shape {
     // When a and b overlap: the shortest move of `a` that separates them, as a unit normal pointing from b
     // towards a and a depth (0 when they only touch).
     static bool Penetration(const Shape& a, const Shape& b, Vector3& normal, float& depth);
+    // `a` slides by `delta` in a straight line (without turning) past a still `b`: the first and the last
+    // fraction of the slide, within [0, 1], at which they touch. False when they never touch on the way.
+    // What a body passes through between two physics steps is found this way.
+    static bool Sweep(const Shape& a, const Vector3& delta, const Shape& b, float& enter, float& exit);
 
     // First hit of a ray with unit `direction` within maxDistance. A ray that starts inside the shape does
     // not hit it (so a cast from inside the runner's own collider reports what lies beyond).

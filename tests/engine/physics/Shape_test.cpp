@@ -171,6 +171,61 @@ TEST(PhysicsShapeTest, RayHitPointLiesOnTheSurfaceWithAnOutwardNormal) {
     EXPECT_GT(hits, 200);
 }
 
+// The same shape grown (or shrunk) by `by` all round.
+Shape Grown(Shape s, float by) {
+    if (s.kind == Shape::Kind::Box) s.halfExtents = glm::max(s.halfExtents + Vector3(by), Vector3(0.0f));
+    else s.radius = std::max(0.0f, s.radius + by);
+    return s;
+}
+
+TEST(PhysicsShapeTest, SweepFindsTheStretchOfTheSlideWhereTheShapesTouch) {
+    RandomShapes rnd(31337);
+    int touched = 0, passedThrough = 0;
+    for (int n = 0; n < 1500; ++n) {
+        Shape a = rnd.Any(1.5f), b = rnd.Any(1.5f);
+        // Slides from a stretch of the box to many times the shapes' size, so that most pass right through.
+        Vector3 delta = rnd.InCube(1.0f) * rnd.Uniform(0.5f, 12.0f);
+        a = a.Translated(-delta * rnd.Uniform(0.0f, 1.0f));
+        float enter = -1.0f, exit = -1.0f;
+        bool hit = Shape::Sweep(a, delta, b, enter, exit);
+        SCOPED_TRACE(std::string(KindName(a)) + " past " + KindName(b) + " #" + std::to_string(n));
+        constexpr float kEps = 2e-3f;
+        const float len = glm::length(delta);
+        bool sampledTouch = false;
+        for (int i = 0; i <= 2000; ++i) {
+            float s = i / 2000.0f;
+            if (!Shape::Overlap(Grown(a.Translated(delta * s), -kEps), b)) continue;
+            sampledTouch = true;
+            ASSERT_TRUE(hit) << "touching at " << s << ", yet the slide is said to miss";
+            ASSERT_GE(s, enter - kEps / len) << "touching before the reported first touch";
+            ASSERT_LE(s, exit + kEps / len) << "touching after the reported last touch";
+        }
+        if (!hit) continue;
+        ++touched;
+        ASSERT_TRUE(enter >= 0.0f && enter <= exit && exit <= 1.0f) << enter << " " << exit;
+        ASSERT_TRUE(Shape::Overlap(Grown(a.Translated(delta * enter), kEps), b)) << "not touching at " << enter;
+        ASSERT_TRUE(Shape::Overlap(Grown(a.Translated(delta * exit), kEps), b)) << "not touching at " << exit;
+        if (sampledTouch && !Shape::Overlap(a, b) && !Shape::Overlap(a.Translated(delta), b)) ++passedThrough;
+    }
+    EXPECT_GT(touched, 300);
+    EXPECT_GT(passedThrough, 100) << "the slides must pass right through often";
+}
+
+TEST(PhysicsShapeTest, SweepOfAStillOrParallelSlideIsWhatTheShapesDoWhereTheyStand) {
+    const Shape box = Shape::Box(Vector3(0.0f), Quaternion(1, 0, 0, 0), Vector3(1.0f));
+    for (const Shape& s : {Shape::Sphere(Vector3(0, 0, 0.5f), 0.5f), Shape::Box(Vector3(0, 0, 0.5f), Quaternion(1, 0, 0, 0), Vector3(0.5f))}) {
+        SCOPED_TRACE(KindName(s));
+        float enter, exit;
+        ASSERT_TRUE(Shape::Sweep(s, Vector3(0.0f), box, enter, exit)) << "inside and not moving";
+        EXPECT_EQ(enter, 0.0f);
+        EXPECT_EQ(exit, 1.0f);
+        // Alongside the box, a hair's breadth away, all the way: never touches.
+        EXPECT_FALSE(Shape::Sweep(s.Translated(Vector3(2.01f, 0, -5)), Vector3(0, 0, 10), box, enter, exit));
+        // Moving away from it.
+        EXPECT_FALSE(Shape::Sweep(s.Translated(Vector3(0, 0, 3)), Vector3(0, 0, 10), box, enter, exit));
+    }
+}
+
 TEST(PhysicsShapeTest, DegenerateShapesStayFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Shape point = Shape::Sphere(Vector3(0.0f), 0.0f);
