@@ -47,12 +47,21 @@ void UnitLocomotion::Construct(std::shared_ptr<const UnitSettings> unitSettings,
     _currentSpeed = _moveSpeed;
 }
 
-std::pair<float, float> UnitLocomotion::MoveForward() {
-    const float dt = Utility::InGameTime::GetScaledDeltaTime(Engine::Time::DeltaTime());
-    if (_currentSpeed < _moveSpeed) _currentSpeed += _accelerationValue * dt;
-    // Tested after the step up: a step that passed the target is taken back in the same frame.
-    if (_moveSpeed < _currentSpeed) _currentSpeed -= _accelerationValue * dt;
+void UnitLocomotion::BeginMoving() {
+    _clock = Engine::Time::CurrentTime();
+    _clockFrame = Engine::Time::FrameCount();
+}
 
+std::pair<float, float> UnitLocomotion::MoveForward() {
+    // Not moved since before the last frame: it starts from now rather than making up for the wait.
+    if (_clockFrame < Engine::Time::FrameCount() - 1) BeginMoving();
+    // Inside a physics step the time is the step's, otherwise the frame's.
+    const double now = Engine::Time::CurrentTime();
+    const float dt = Utility::InGameTime::GetScaledDeltaTime(static_cast<float>(std::max(0.0, now - _clock)));
+    _clock = now;
+    _clockFrame = Engine::Time::FrameCount();
+
+    const float run = Accelerate(dt);
     const float speed = _canOverridedSpeed ? _overridedSpeed : _currentSpeed;
     if (_currentSpeed > 0.0f && _haveNegativeSpeed) {
         _haveNegativeSpeed = false;
@@ -60,8 +69,25 @@ std::pair<float, float> UnitLocomotion::MoveForward() {
     }
     Engine::Transform* t = moveTransform.Get();
     if (!t) return {0.0f, speed};
-    t->Translate((Engine::Math::Forward + _dropDirection) * (speed * dt), Engine::Space::World);
+    const float distance = _canOverridedSpeed ? _overridedSpeed * dt : run;
+    t->Translate((Engine::Math::Forward + _dropDirection) * distance, Engine::Space::World);
     return {t->Position().z, speed};
+}
+
+// The speed approaches the target at the acceleration and stops on it. What is returned is the distance
+// run meanwhile, the exact integral of that speed: a step cut in two lands where the whole step would, so
+// the course does not depend on the frame rate.
+float UnitLocomotion::Accelerate(float dt) {
+    const float from = _currentSpeed;
+    const float gap = _moveSpeed - from;
+    if (gap == 0.0f || !(_accelerationValue > 0.0f) || !(dt > 0.0f)) return from * dt;
+    const float reach = std::fabs(gap) / _accelerationValue;
+    if (reach <= dt) {
+        _currentSpeed = _moveSpeed;
+        return 0.5f * (from + _moveSpeed) * reach + _moveSpeed * (dt - reach);
+    }
+    _currentSpeed = from + std::copysign(_accelerationValue * dt, gap);
+    return 0.5f * (from + _currentSpeed) * dt;
 }
 
 void UnitLocomotion::SpeedBoost(float power, float time) {

@@ -33,8 +33,14 @@ public:
 
     void Construct(std::shared_ptr<const UnitSettings> unitSettings, UnitManager* unitManager) override;
 
-    // One step of forward motion on the player's time; returns (world Z of the moving root, speed used).
+    // Brings the forward motion up to the present moment on the player's time and returns (world Z of the
+    // moving root, speed used). It is called in every physics step as well as every frame, each call
+    // covering the time since the last, so that the physics always sees the unit where it is at the
+    // step's moment and reacts to what it met before the unit goes on: however long a frame, the unit
+    // runs the same course.
     std::pair<float, float> MoveForward();
+    // The unit runs from this moment on: the next step covers only the time since.
+    void BeginMoving();
 
     // The target speed rises by `power` and the acceleration triples from the next frame, for `time`
     // seconds of real time. Boosts may overlap: each ends on its own, and when the last one has ended the
@@ -90,6 +96,7 @@ private:
     // when either speed is not positive (no division by a stopped or reversing unit).
     float SpeedScaledDuration(float duration) const;
     void SetWorldY(float y);
+    float Accelerate(float dt);
 
     float _baseMoveSpeed = 0.0f;
     float _baseAcceleration = 0.0f;
@@ -99,6 +106,8 @@ private:
     bool _haveNegativeSpeed = false;
     Engine::Vector3 _dropDirection{0.0f};
     float _currentSpeed = 0.0f;
+    double _clock = 0.0;       // the game time the motion has been brought up to
+    int _clockFrame = -2;      // the frame in which it was
     Engine::Sequence _jumpSequence;
     Engine::Tween _dropTween;
     Engine::Sequence _bumpTween;

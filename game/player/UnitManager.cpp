@@ -57,6 +57,7 @@ void UnitManager::Listen() {
 
 void UnitManager::FireOnGameStateChanged(GameState state) {
     if (_isStopped) return;
+    const bool wasRunning = IsRunning();
     _managerUpdateFunc = nullptr;
     switch (state) {
         case GameState::InGame:
@@ -65,9 +66,16 @@ void UnitManager::FireOnGameStateChanged(GameState state) {
         case GameState::Finished: _isStopped = true; break;
         default: break;
     }
+    // It runs from the moment the state says so, whatever the frame rate.
+    if (IsRunning() && !wasRunning)
+        if (UnitLocomotion* loco = unitLocomotion.Get()) loco->BeginMoving();
 }
 
 void UnitManager::Update() {
+    if (_managerUpdateFunc) (this->*_managerUpdateFunc)();
+}
+
+void UnitManager::FixedUpdate() {
     if (_managerUpdateFunc) (this->*_managerUpdateFunc)();
 }
 

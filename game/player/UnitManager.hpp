@@ -1,5 +1,5 @@
-// Drives a running unit every frame according to the game state: it runs in play and in the bonus, stands
-// while paused or before the start, and stops for good once the level is finished.
+// Drives a running unit every frame and every physics step according to the game state: it runs in play
+// and in the bonus, stands while paused or before the start, and stops for good once the level is finished.
 #pragma once
 #include <functional>
 #include <memory>
@@ -52,6 +52,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // The unit also moves in every physics step, so that the physics sees it where it is at that moment.
+    void FixedUpdate() override;
 
     std::shared_ptr<UnitSettings> unitSettings;
     Engine::Ref<UnitLocomotion> unitLocomotion;

@@ -6,8 +6,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/player/InGameTime.hpp"
 #include "tests/game/PlayerTestScene.hpp"
@@ -46,9 +49,7 @@ TEST_F(UnitLocomotionTest, SpeedAfterFixedFrames) {
         {"starts at full speed and stays", [](UnitLocomotion&) {}, 64, 10.0f, 10.0f},
         {"knock-back to the negative speed", [](UnitLocomotion& l) { l.HitSomething(nullptr); }, 0, -15.0f, 0.0f},
         {"one second after the knock-back", [](UnitLocomotion& l) { l.HitSomething(nullptr); }, 64, 0.0f, 0.0f},
-        // -15 + 106 steps = 9.84375; one more would pass 10, so it is taken back in the same frame.
-        {"settles one step below the target", [](UnitLocomotion& l) { l.HitSomething(nullptr); }, 300, -15.0f + 106 * kStep,
-         -15.0f + 106 * kStep},
+        {"back on the target, not a step short of it", [](UnitLocomotion& l) { l.HitSomething(nullptr); }, 300, 10.0f, 10.0f},
         {"override moves at its own speed", [](UnitLocomotion& l) { l.OverrideSpeed(3.0f, true); }, 10, 10.0f, 3.0f},
         {"override cleared", [](UnitLocomotion& l) { l.OverrideSpeed(3.0f, false); }, 10, 10.0f, 10.0f},
     };
@@ -59,9 +60,9 @@ TEST_F(UnitLocomotionTest, SpeedAfterFixedFrames) {
         s.SetState(GameState::InGame);
         c.setup(*u.loco);
         s.Step(c.frames);
-        EXPECT_FLOAT_EQ(u.loco->CurrentSpeed(), c.speed);
+        EXPECT_NEAR(u.loco->CurrentSpeed(), c.speed, 1e-4f);
         if (c.frames > 0) {
-            EXPECT_FLOAT_EQ(u.manager->CurrentSpeed(), c.reported);
+            EXPECT_NEAR(u.manager->CurrentSpeed(), c.reported, 1e-4f);
         }
     }
 }
@@ -79,19 +80,117 @@ TEST_F(UnitLocomotionTest, RunsForwardAtItsSpeedOnThePlayersTime) {
 
 TEST_F(UnitLocomotionTest, KnockBackRunsBackwardsAndCallsBackOnceWhenForwardAgain) {
     int calls = 0;
-    int calledAtFrame = -1;
-    unit.loco->HitSomething([&] { ++calls; });
+    float speedWhenCalled = 0.0f, speedTheFrameBefore = 0.0f, lastSpeed = 0.0f, zWhenCalled = 0.0f;
+    unit.loco->HitSomething([&] {
+        if (++calls == 1) {
+            speedWhenCalled = Speed();
+            speedTheFrameBefore = lastSpeed;
+            zWhenCalled = Z();
+        }
+    });
     const float hitZ = Z();
     for (int frame = 1; frame <= 100; ++frame) {
+        lastSpeed = Speed();
         Step();
-        if (calls == 1 && calledAtFrame < 0) calledAtFrame = frame;
         if (frame == 32) {
             EXPECT_LT(Z(), hitZ) << "still moving backwards";
         }
     }
-    // The speed is exactly 0 after 64 frames; the first frame above 0 is the 65th.
-    EXPECT_EQ(calledAtFrame, 65);
     EXPECT_EQ(calls, 1);
+    EXPECT_GT(speedWhenCalled, 0.0f);
+    EXPECT_LE(speedTheFrameBefore, 0.0f) << "called in the first frame above 0";
+    // From -15 to 0 in one second at 15 units/s²: 7.5 units back (and a hair's breadth forward again).
+    EXPECT_NEAR(zWhenCalled, hitZ - 7.5f, 1e-3f);
+}
+
+// Frame times to run the same three seconds at: steady rates, and 60 fps with a frame of a third of a
+// second in the middle.
+struct FrameRate {
+    const char* name;
+    float dt;
+    int hitchAtFrame;   // -1: none
+};
+const FrameRate kFrameRates[] = {
+    {"10 fps", 1.0f / 10, -1},   {"30 fps", 1.0f / 30, -1},   {"60 fps", 1.0f / 60, -1},
+    {"144 fps", 1.0f / 144, -1}, {"60 fps with a hitch just before the block", 1.0f / 60, 20},
+};
+void RunFor(RunnerScene& s, const FrameRate& rate, double seconds) {
+    double t = 0.0;
+    for (int frame = 0; t < seconds - 1e-6; ++frame) {
+        const float dt = frame == rate.hitchAtFrame ? 1.0f / 3.0f : rate.dt;
+        s.rt.Step(dt);
+        t += dt;
+    }
+}
+
+TEST_F(UnitLocomotionTest, AfterAKnockBackTheSpeedStopsOnTheTargetAndTheCourseIsTheSameAtAnyFrameRate) {
+    // -15 to 10 at 15 units/s² takes 5/3 s and covers -25/6 units; then 4/3 s at 10.
+    const float expectedZ = -25.0f / 6.0f + 40.0f / 3.0f;
+    for (const auto& rate : kFrameRates) {
+        SCOPED_TRACE(rate.name);
+        RunnerScene s;
+        Unit u = s.MakeUnit();
+        s.SetState(GameState::InGame);
+        u.loco->HitSomething(nullptr);
+        RunFor(s, rate, 3.0);
+        EXPECT_EQ(u.loco->CurrentSpeed(), 10.0f);
+        EXPECT_NEAR(u.root().Position().z, expectedZ, 1e-3f);
+    }
+}
+
+// Knocks the unit back whenever its collider enters the trigger, and notes where the unit was.
+class KnockBackGate : public Engine::Component {
+public:
+    UnitLocomotion* unit = nullptr;
+    std::vector<float> hitsAt;
+    void OnTriggerEnter(Engine::Collider&) override {
+        hitsAt.push_back(unit->MoveTransform()->Position().z);
+        unit->HitSomething(nullptr);
+    }
+};
+
+TEST_F(UnitLocomotionTest, AHitIsTakenWhereTheUnitMetItHoweverLongTheFrame) {
+    std::vector<float> reference;
+    float referenceEnd = 0.0f;
+    for (const auto& rate : kFrameRates) {
+        SCOPED_TRACE(rate.name);
+        RunnerScene s;
+        Unit u = s.MakeUnit();
+        auto& body = u.object->AddComponent<Engine::Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        u.object->AddComponent<Engine::SphereCollider>().radius = 0.4f;
+        // A thin block across the road at z = 5: the unit touches it with its centre at 4.55.
+        auto& block = s.scene().CreateGameObject("Block");
+        block.transform().SetPosition(Engine::Vector3(0, 0, 5));
+        auto& box = block.AddComponent<Engine::BoxCollider>();
+        box.size = Engine::Vector3(4, 4, 0.1f);
+        box.isTrigger = true;
+        auto& gate = block.AddComponent<KnockBackGate>();
+        gate.unit = u.loco;
+        s.SetState(GameState::InGame);
+        RunFor(s, rate, 4.0);
+        // Met at 0.455 s, back and forward again, met at about 2.6 s, back again.
+        ASSERT_EQ(gate.hitsAt.size(), 2u);
+        for (float z : gate.hitsAt) EXPECT_NEAR(z, 4.55f, 0.21f) << "at most one physics step past the block";
+        if (reference.empty()) {
+            reference = gate.hitsAt;
+            referenceEnd = u.root().Position().z;
+        }
+        EXPECT_NEAR(gate.hitsAt[1], reference[1], 1e-3f);
+        EXPECT_NEAR(u.root().Position().z, referenceEnd, 1e-3f) << "the same course at every frame rate";
+    }
+}
+
+TEST_F(UnitLocomotionTest, AStandstillIsNotMadeUpForWhenTheUnitRunsAgain) {
+    Step(4);
+    const float z = Z();
+    SetState(GameState::Paused);
+    Step(30);
+    EXPECT_EQ(Z(), z);
+    SetState(GameState::InGame);
+    Step();
+    EXPECT_NEAR(Z(), z + 10.0f * kDt, 1e-5f) << "one frame's run, counted from the moment it ran again";
 }
 
 TEST_F(UnitLocomotionTest, OverrideOfZeroHoldsTheUnitWhileItsOwnSpeedRecovers) {
@@ -100,10 +199,10 @@ TEST_F(UnitLocomotionTest, OverrideOfZeroHoldsTheUnitWhileItsOwnSpeedRecovers) {
     const float z = Z();
     Step(32);
     EXPECT_FLOAT_EQ(Z(), z);
-    EXPECT_FLOAT_EQ(Speed(), -15.0f + 32 * kStep);
+    EXPECT_NEAR(Speed(), -15.0f + 32 * kStep, 1e-4f);
     unit.loco->OverrideSpeed(0.0f, false);
     Step();
-    EXPECT_FLOAT_EQ(unit.manager->CurrentSpeed(), -15.0f + 33 * kStep) << "resumes at its own speed";
+    EXPECT_NEAR(unit.manager->CurrentSpeed(), -15.0f + 33 * kStep, 1e-4f) << "resumes at its own speed";
 }
 
 TEST_F(UnitLocomotionTest, ABoostRaisesTheTargetFromTheNextFrameAndEndsOnItsBaseValues) {
@@ -118,8 +217,7 @@ TEST_F(UnitLocomotionTest, ABoostRaisesTheTargetFromTheNextFrameAndEndsOnItsBase
     EXPECT_FLOAT_EQ(unit.loco->TargetSpeed(), 10.0f);
     EXPECT_FLOAT_EQ(unit.loco->AccelerationValue(), 15.0f);
     Step(64);
-    EXPECT_LE(Speed(), 10.0f);
-    EXPECT_GT(Speed(), 10.0f - kStep);
+    EXPECT_EQ(Speed(), 10.0f) << "back down to the base speed and no further";
 }
 
 TEST_F(UnitLocomotionTest, OverlappingBoostsEachEndAndTheLastOneRestoresTheBase) {
