@@ -103,10 +103,10 @@ struct Road {
         for (int i = 0; i < 100; ++i) world->Step(0.02f);
     }
 
-    // The runner goes forward at 10 units/s and its hands wheel around it.
-    void Advance() {
+    // The runner goes forward `stride` units a step (10 units/s at 0.2) and its hands wheel around it.
+    void Advance(float stride = 0.2f) {
         ++frame;
-        Vector3 p = runner->transform().Position() + Vector3(std::sin(frame * 0.05f) * 0.05f, 0, 0.2f);
+        Vector3 p = runner->transform().Position() + Vector3(std::sin(frame * 0.05f) * 0.05f, 0, stride);
         if (p.z > kLength - 20.0f) p.z = 0.0f;
         runner->transform().SetPosition(p);
         for (size_t i = 0; i < hands.size(); ++i) {
@@ -122,10 +122,10 @@ struct Road {
     int frame = 0;
 };
 
-void StepBench(benchmark::State& state, PhysicsWorld::BroadPhaseMode mode) {
+void StepBench(benchmark::State& state, PhysicsWorld::BroadPhaseMode mode, float stride = 0.2f) {
     Road road(mode);
     for (auto _ : state) {
-        road.Advance();
+        road.Advance(stride);
         road.world->Step(0.02f);
     }
     const auto& s = road.world->LastStep();
@@ -138,6 +138,12 @@ void BM_PhysicsStep_Road2000_SortAndSweep(benchmark::State& state) {
     StepBench(state, PhysicsWorld::BroadPhaseMode::SortAndSweep);
 }
 BENCHMARK(BM_PhysicsStep_Road2000_SortAndSweep)->Unit(benchmark::kMicrosecond);
+
+// Every step as long a move as a third of a second at 10 units/s: what it sweeps past is tested on the way.
+void BM_PhysicsStep_Road2000_LongMovesEveryStep(benchmark::State& state) {
+    StepBench(state, PhysicsWorld::BroadPhaseMode::SortAndSweep, 10.0f / 3.0f);
+}
+BENCHMARK(BM_PhysicsStep_Road2000_LongMovesEveryStep)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep_Road2000_BruteForce(benchmark::State& state) {
     StepBench(state, PhysicsWorld::BroadPhaseMode::BruteForce);

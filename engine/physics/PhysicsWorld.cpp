@@ -41,9 +41,8 @@ struct Proxy {
     bool cached = false;            // matrix and inputs below made `shape`
     Matrix4 matrix{0.0f};
     Collider::ShapeInputs inputs{};
-    // Where the shape stood at the last step, kept while it has moved since (movedAt is then the number
-    // of the coming step): what the collider passed on the way is found from it.
-    Shape from;
+    // The step whose sweep starts from the place kept in Impl::from: the collider has moved since the
+    // step before it.
     uint64_t movedAt = 0;
     bool sweptBounds = false;       // the broad phase holds the bounds of the whole move, not just its end
 };
@@ -107,6 +106,9 @@ struct PhysicsWorld::Impl {
     Runtime::SystemId system = 0;
     BroadPhase broad;
     std::vector<Proxy> proxies;              // indexed by broad-phase handle
+    // Where each moved collider's shape stood at the last step (see Proxy::movedAt); kept apart from the
+    // proxies, since most of a road never moves and should not pay for it in every step's walk.
+    std::vector<Shape> from;
     std::vector<BroadPhase::Handle> fresh;   // registered since the last refresh
     std::vector<Rigidbody*> bodies;          // registration order; a registered body is never freed
     uint64_t nextId = 1;
@@ -159,7 +161,7 @@ struct PhysicsWorld::Impl {
             // However it was moved (by its body, by a parent, or put there by game code), the way from the
             // last step's place is what the coming step sweeps.
             if (p.valid && p.movedAt != stepNumber) {
-                p.from = p.shape;
+                from[h] = p.shape;
                 p.movedAt = stepNumber;
             }
             p.shape = c.ComputeShape(m, t.Rotation(), t.LossyScale());
@@ -171,7 +173,7 @@ struct PhysicsWorld::Impl {
                 c.ClearWarning(Collider::NonFiniteShape);
                 Bounds bounds = p.shape.WorldBounds();
                 p.sweptBounds = p.movedAt == stepNumber;
-                if (p.sweptBounds) bounds.Encapsulate(p.from.WorldBounds());
+                if (p.sweptBounds) bounds.Encapsulate(from[h].WorldBounds());
                 broad.SetBounds(h, bounds);
             } else {
                 p.movedAt = 0;
@@ -345,8 +347,9 @@ struct PhysicsWorld::Impl {
         if (stillOn()) side(*b, *a);
     }
 
-    Vector3 Moved(const Proxy& p) const {
-        return p.movedAt == stepNumber ? p.shape.center - p.from.center : Vector3(0.0f);
+    Vector3 Moved(BroadPhase::Handle h) const {
+        const Proxy& p = proxies[h];
+        return p.movedAt == stepNumber ? p.shape.center - from[h].center : Vector3(0.0f);
     }
 
     // Whether the pair touched on this step's way, and at which fractions of the step it met and left.
@@ -354,7 +357,7 @@ struct PhysicsWorld::Impl {
     bool SweepPair(const PairKey& k, float& enter, float& exit) const {
         const Proxy& a = proxies[k.ha];
         const Proxy& b = proxies[k.hb];
-        const Vector3 move = Moved(a) - Moved(b);
+        const Vector3 move = Moved(k.ha) - Moved(k.hb);
         return Shape::Sweep(a.shape.Translated(-move), move, b.shape, enter, exit);
     }
 
@@ -380,7 +383,7 @@ struct PhysicsWorld::Impl {
             const Proxy& a = proxies[ha];
             const Proxy& b = proxies[hb];
             const bool overlaps = Shape::Overlap(a.shape, b.shape);
-            const bool moved = Moved(a) != Moved(b);
+            const bool moved = Moved(ha) != Moved(hb);
             if (!overlaps && !moved) continue;
             if (overlaps) ++stats.triggerPairs;
             if (a.id < b.id) current.push_back({a.id, b.id, ha, hb, overlaps, moved});
@@ -652,7 +655,10 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     Impl& w = *_impl;
     BroadPhase::Handle h = w.broad.Add(Bounds{}, BroadPhase::Group::Off);
-    if (h >= w.proxies.size()) w.proxies.resize(h + 1);
+    if (h >= w.proxies.size()) {
+        w.proxies.resize(h + 1);
+        w.from.resize(h + 1);
+    }
     Proxy& p = w.proxies[h];
     p = Proxy{};
     p.collider = &c;
