@@ -132,12 +132,13 @@ TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheLevelIsLostMovesTheFigureNoF
     Engine::Input::FingerUp(0, {270, 600});
     ASSERT_EQ(State(), GameState::InGame);
 
-    // Back and forth across the middle of the road, 6 px a frame, until the figure runs off its end.
+    // Back and forth across the middle of the road, 6 px a frame, until the figure runs off its end. It keeps
+    // left of the block on the right of the road, which would knock it back every time it met it.
     Engine::Vector2 finger(270, 600);
     Engine::Input::FingerDown(0, finger);
     float widest = 0.0f;
     for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
-        finger.x += (frame / 10) % 2 == 0 ? 6.0f : -6.0f;
+        finger.x += (frame / 10) % 2 == 0 ? -6.0f : 6.0f;
         Engine::Input::FingerMove(0, finger);
         TestSupport::StepFrames(*rt, 1);
         widest = std::max(widest, std::abs(PlayerManager::LiveFigurePosition()->x));
