@@ -1,9 +1,11 @@
-// Costs of the scene core: building and tearing down a template tree, and one frame over many components.
+// Costs of the scene core: building and tearing down a template tree, freeing a level's worth of objects
+// destroyed one by one, and one frame over many components.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/content/Content.hpp"
@@ -54,6 +56,34 @@ void BM_InstantiateAndDestroy100ObjectTemplate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_InstantiateAndDestroy100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A level torn down piece by piece: every object destroyed on its own in one frame, then freed at the end of
+// it. Arguments: the number of objects, and whether they hang under one level object (1) or are scene roots (0).
+void BM_FreeObjectsDestroyedOneByOne(benchmark::State& state) {
+    Engine::Runtime rt;
+    Engine::Scene& scene = rt.GetScene();
+    const auto count = static_cast<size_t>(state.range(0));
+    std::vector<Engine::GameObject*> pieces;
+    pieces.reserve(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::Transform* level = state.range(1) ? &scene.CreateGameObject("Level").transform() : nullptr;
+        pieces.clear();
+        for (size_t i = 0; i < count; ++i) pieces.push_back(&scene.CreateGameObject("Piece", level));
+        state.ResumeTiming();
+        for (Engine::GameObject* piece : pieces) Engine::Scene::Destroy(piece);
+        scene.EndOfFrame();
+        state.PauseTiming();
+        if (level) Engine::Scene::Destroy(&level->gameObject());
+        scene.EndOfFrame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FreeObjectsDestroyedOneByOne)
+    ->ArgNames({"objects", "underLevel"})
+    ->ArgsProduct({{20000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameOver10000UpdatingComponents(benchmark::State& state) {
     Engine::Runtime rt;

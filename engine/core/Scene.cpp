@@ -1,6 +1,7 @@
 #include "engine/core/Scene.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Component.hpp"
 #include "engine/content/Content.hpp"
@@ -252,6 +253,46 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& obj) {
     return nullptr;
 }
 
+// One sweep per list the objects leave, with a sorted look-up of the leavers, instead of a search and an
+// erase per object: a level torn down piece by piece would otherwise cost the square of its size. What stays
+// keeps its order, and the leavers come back in the order given, so memory goes in destroy order.
+std::vector<std::unique_ptr<GameObject>> Scene::DetachAll(const std::vector<GameObject*>& objects) {
+    struct Leaver {
+        const GameObject* obj;
+        size_t order;
+    };
+    auto byAddress = [](const Leaver& a, const Leaver& b) { return std::less<const GameObject*>()(a.obj, b.obj); };
+    std::vector<Leaver> leavers;
+    std::vector<Transform*> parents;
+    leavers.reserve(objects.size());
+    parents.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        leavers.push_back({objects[i], i});
+        parents.push_back(objects[i]->transform()._parent);
+    }
+    std::sort(leavers.begin(), leavers.end(), byAddress);
+    std::sort(parents.begin(), parents.end(), std::less<Transform*>());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+
+    std::vector<std::unique_ptr<GameObject>> owned(objects.size());
+    for (Transform* parent : parents) {
+        auto& list = parent ? parent->_children : _roots;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto it = std::lower_bound(leavers.begin(), leavers.end(), Leaver{list[i].get(), 0}, byAddress);
+            if (it != leavers.end() && it->obj == list[i].get()) {
+                list[i]->transform()._parent = nullptr;
+                owned[it->order] = std::move(list[i]);
+            } else {
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    }
+    return owned;
+}
+
 void Scene::FreeDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     // Unlist dead components before any memory goes.
@@ -279,10 +320,8 @@ void Scene::FreeDead() {
             list.erase(it);
         }
     }
-    for (GameObject* o : deadObjects) {
-        std::unique_ptr<GameObject> owned = Detach(*o);
-        owned.reset();  // destructors may destroy further objects; they join the next frame's list
-    }
+    // Destructors may destroy further objects; they join the next frame's list.
+    for (auto& owned : DetachAll(deadObjects)) owned.reset();
 }
 
 void Scene::EndOfFrame() {

@@ -114,6 +114,7 @@ private:
     void FreeDead();
     void BuildScene(std::string_view name);
     std::unique_ptr<GameObject> Detach(GameObject& obj);
+    std::vector<std::unique_ptr<GameObject>> DetachAll(const std::vector<GameObject*>& objects);
 
     struct RoutineEntry;
     struct DelayedDestroy {

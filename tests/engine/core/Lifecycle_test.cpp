@@ -158,6 +158,56 @@ TEST_F(LifecycleTest, FindFirstObjectOfTypeSkipsInactiveAndDestroyedAndMatchesTh
     EXPECT_EQ(scene.FindFirstObjectOfType<Component>(), nullptr);  // exact type only
 }
 
+// Notes in the journal when its memory goes, so that the order of release shows.
+class Farewell : public Component {
+public:
+    explicit Farewell(std::string label) : _label(std::move(label)) {}
+    ~Farewell() override { Journal().push_back(_label + ".freed"); }
+
+private:
+    std::string _label;
+};
+
+// Freeing many objects at once takes them out of the middle of the lists: what stays keeps its order (roots
+// for iteration, a parent's children by sibling index, components for find-by-type), and memory goes in the
+// order the objects were destroyed.
+TEST_F(LifecycleTest, ObjectsDestroyedFromTheMiddleLeaveTheOthersInOrder) {
+    Scene& scene = rt.GetScene();
+    std::vector<GameObject*> roots;
+    for (const char* name : {"R0", "R1", "R2", "R3", "R4", "R5"}) {
+        roots.push_back(&scene.CreateGameObject(name));
+        roots.back()->AddComponent<Farewell>(name);
+    }
+    Transform& parent = roots[2]->transform();
+    std::vector<GameObject*> children;
+    for (const char* name : {"C0", "C1", "C2", "C3", "C4"}) {
+        children.push_back(&scene.CreateGameObject(name, &parent));
+        children.back()->AddComponent<Farewell>(name);
+    }
+    GameObject& grandchild = scene.CreateGameObject("G", &roots[1]->transform());
+    grandchild.AddComponent<Farewell>("G");
+    rt.Step(1.0f / 60);
+    Journal().clear();
+
+    // Out of list order, roots and children mixed, and a child destroyed before its parent goes too.
+    for (GameObject* o : {&grandchild, roots[4], children[3], roots[1], children[0], children[2]}) Scene::Destroy(o);
+    rt.Step(1.0f / 60);
+
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"R4.freed", "C3.freed", "G.freed", "R1.freed", "C0.freed", "C2.freed"}));
+    std::vector<std::string> rootNames;
+    for (auto& r : scene.Roots()) rootNames.push_back(r->Name());
+    EXPECT_EQ(rootNames, (std::vector<std::string>{"R0", "R2", "R3", "R5"}));
+    ASSERT_EQ(parent.ChildCount(), 2u);
+    EXPECT_EQ(parent.GetChild(0)->gameObject().Name(), "C1");
+    EXPECT_EQ(parent.GetChild(1)->gameObject().Name(), "C4");
+    EXPECT_EQ(children[4]->transform().GetSiblingIndex(), 1u);
+    std::vector<std::string> found;
+    for (Farewell* f : scene.FindObjectsOfType<Farewell>()) found.push_back(f->gameObject().Name());
+    EXPECT_EQ(found, (std::vector<std::string>{"R0", "R2", "R3", "R5", "C1", "C4"}));
+    EXPECT_EQ(scene.LiveObjectCount(), 6u);
+}
+
 TEST(TimeTest, FixedStepsFollowScaledTimeAndTheFrameIsClamped) {
     Runtime rt;
     struct Counter : Component {
