@@ -1,5 +1,5 @@
 // Costs of the scene core: building and tearing down a template tree, freeing a level's worth of objects
-// destroyed one by one, and one frame over many components.
+// (destroyed one by one, or at once while each runs a routine), and one frame over many components.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,6 +23,17 @@ public:
     float angle = 0.0f;
 };
 ORVANE_REGISTER_COMPONENT(BenchSpinner)
+
+// Waits out the level in a routine, as a piece that pulses or counts down would.
+class BenchWaiter : public Engine::Component {
+public:
+    void Start() override { StartRoutine(Wait()); }
+
+private:
+    Engine::Routine Wait() {
+        for (;;) co_await Engine::WaitForSeconds{1000.0f};
+    }
+};
 
 // A content folder with a 100-object template: a root with 9 children of 10 objects each (1 + 9 + 90).
 std::filesystem::path BenchContent() {
@@ -84,6 +95,23 @@ BENCHMARK(BM_FreeObjectsDestroyedOneByOne)
     ->ArgNames({"objects", "underLevel"})
     ->ArgsProduct({{20000, 200000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A level destroyed at once whose every piece runs a routine: each piece's routines stop as it goes.
+void BM_FreeLevelWhosePiecesRunRoutines(benchmark::State& state) {
+    Engine::Runtime rt;
+    Engine::Scene& scene = rt.GetScene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::GameObject& level = scene.CreateGameObject("Level");
+        for (int64_t i = 0; i < state.range(0); ++i) scene.CreateGameObject("Piece", &level.transform()).AddComponent<BenchWaiter>();
+        rt.Step(1.0f / 60);
+        state.ResumeTiming();
+        Engine::Scene::Destroy(&level);
+        scene.EndOfFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FreeLevelWhosePiecesRunRoutines)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_FrameOver10000UpdatingComponents(benchmark::State& state) {
     Engine::Runtime rt;

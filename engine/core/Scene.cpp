@@ -360,6 +360,7 @@ void Scene::ClearAll() {
     for (auto& r : _routines)
         if (r->root) r->root.destroy();
     _routines.clear();
+    _routinesByOwner.clear();
 }
 
 size_t Scene::LiveObjectCount() const {
@@ -508,40 +509,52 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     entry->root = routine.Release();
     RoutineEntry* e = entry.get();
     _routines.push_back(std::move(entry));
+    _routinesByOwner.emplace(&owner, e);
     // Runs at once up to its first wait.
     e->running = true;
     bool finished = Advance(e->root);
     e->running = false;
     RoutineId id = e->id;
-    if (finished || e->stopRequested) {
-        e->root.destroy();
-        e->root = nullptr;
-    }
+    if (finished || e->stopRequested) EndRoutine(*e);
     return finished ? 0 : id;
+}
+
+// The handle is taken first: destroying the frame runs its locals' destructors, which may stop routines.
+void Scene::EndRoutine(RoutineEntry& entry) {
+    Routine::Handle root = std::exchange(entry.root, nullptr);
+    auto [first, last] = _routinesByOwner.equal_range(entry.owner.Unchecked());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &entry) {
+            _routinesByOwner.erase(it);
+            break;
+        }
+    }
+    if (root) root.destroy();
 }
 
 void Scene::StopRoutine(RoutineId id) {
     for (auto& e : _routines) {
         if (e->id != id || !e->root) continue;
-        if (e->running) {
+        if (e->running)
             e->stopRequested = true;
-        } else {
-            e->root.destroy();
-            e->root = nullptr;
-        }
+        else
+            EndRoutine(*e);
     }
 }
 
+// Every component of a destroyed or deactivated tree comes here, so this looks the owner up instead of
+// walking every routine: a level whose pieces each run a routine would otherwise cost the square of its size.
 void Scene::StopRoutinesOf(const Component& owner) {
-    if (_routines.empty()) return;
-    for (auto& e : _routines) {
-        if (!e->root || e->owner.Unchecked() != &owner) continue;
-        if (e->running) {
+    auto [first, last] = _routinesByOwner.equal_range(&owner);
+    if (first == last) return;
+    std::vector<RoutineEntry*> entries;
+    for (auto it = first; it != last; ++it) entries.push_back(it->second);
+    for (RoutineEntry* e : entries) {
+        if (!e->root) continue;
+        if (e->running)
             e->stopRequested = true;
-        } else {
-            e->root.destroy();
-            e->root = nullptr;
-        }
+        else
+            EndRoutine(*e);
     }
 }
 
@@ -556,18 +569,14 @@ void Scene::ResumeRoutines(bool fixedStep) {
         if (!e->root) continue;
         Component* owner = e->owner.Get();
         if (!owner || !owner->IsActiveAndEnabled()) {
-            e->root.destroy();
-            e->root = nullptr;
+            EndRoutine(*e);
             continue;
         }
         if (!Ready(Innermost(e->root).promise(), fixedStep)) continue;
         e->running = true;
         bool finished = Advance(e->root);
         e->running = false;
-        if (finished || e->stopRequested) {
-            e->root.destroy();
-            e->root = nullptr;
-        }
+        if (finished || e->stopRequested) EndRoutine(*e);
     }
     if (!fixedStep) std::erase_if(_routines, [](const auto& e) { return e->root == nullptr && !e->running; });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/ContentError.hpp"
@@ -117,6 +118,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> DetachAll(const std::vector<GameObject*>& objects);
 
     struct RoutineEntry;
+    void EndRoutine(RoutineEntry& entry);
     struct DelayedDestroy {
         Ref<Object> target;
         double due;
@@ -129,6 +131,7 @@ private:
     std::vector<Component*> _deadComponents;
     std::vector<DelayedDestroy> _delayed;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    std::unordered_multimap<const Component*, RoutineEntry*> _routinesByOwner;  // the live ones, by owner
     RoutineId _nextRoutineId = 1;
     std::string _activeScene;
     std::string _pendingScene;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,17 @@ public:
             co_await NextFrame{};
         }
     }
+    // Its guard stops the owner's routines as the routine ends, however it ends.
+    Routine Guarded() {
+        struct Guard {
+            Runner* owner;
+            ~Guard() { owner->StopAllRoutines(); }
+        } guard{this};
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
     int ticks = 0;
 };
 
@@ -137,6 +149,69 @@ TEST(RoutineTest, RoutinesStopWhenTheirOwnerIsDisabledOrDestroyedOrAsked) {
     TestSupport::StepFrames(rt, 2);
     EXPECT_EQ(r.ticks, 5);
     r.StartRoutine(r.Forever());
+    Scene::Destroy(&r.gameObject());
+    TestSupport::StepFrames(rt, 2);
+    EXPECT_EQ(rt.GetScene().RunningRoutineCount(), 0u);
+}
+
+// Each way an owner's routines stop ends all of them, those started first and last alike, and no other
+// owner's: not another object's, and not another component's on the same object unless the object goes.
+TEST(RoutineTest, AnOwnersRoutinesStopTogetherAndOtherOwnersRunOn) {
+    struct Case {
+        const char* name;
+        std::function<void(Runner&)> stop;
+        bool siblingRunsOn;
+    };
+    const std::vector<Case> cases = {
+        {"disable", [](Runner& r) { r.SetEnabled(false); }, true},
+        {"stop all", [](Runner& r) { r.StopAllRoutines(); }, true},
+        {"destroy component", [](Runner& r) { Scene::Destroy(&r); }, true},
+        {"deactivate", [](Runner& r) { r.gameObject().SetActive(false); }, false},
+        {"destroy object", [](Runner& r) { Scene::Destroy(&r.gameObject()); }, false},
+        {"destroy parent", [](Runner& r) { Scene::Destroy(&r.transform().Parent()->gameObject()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        Scene& scene = rt.GetScene();
+        auto& group = scene.CreateGameObject("Group");
+        auto& a = scene.CreateGameObject("A", &group.transform()).AddComponent<Runner>();
+        auto& sibling = a.gameObject().AddComponent<Runner>();
+        auto& other = scene.CreateGameObject("Other").AddComponent<Runner>();
+        for (Runner* r : {&sibling, &other}) r->StartRoutine(r->Forever());
+        RoutineId first = a.StartRoutine(a.Forever());
+        a.StartRoutine(a.Forever());
+        a.StartRoutine(a.Forever());
+        a.StopRoutine(first);
+        TestSupport::StepFrames(rt, 2);
+        ASSERT_EQ(a.ticks - 3, 2 * (other.ticks - 1));  // two of its three routines run
+
+        Ref<Runner> aRef(&a);
+        const int aTicks = a.ticks, siblingTicks = sibling.ticks, otherTicks = other.ticks;
+        const size_t runningOn = c.siblingRunsOn ? 2u : 1u;
+        c.stop(a);
+        EXPECT_EQ(scene.RunningRoutineCount(), runningOn);  // at the call, not at the next frame
+        TestSupport::StepFrames(rt, 3);
+        EXPECT_EQ(scene.RunningRoutineCount(), runningOn);
+        EXPECT_EQ(other.ticks, otherTicks + 3);
+        if (aRef) {
+            EXPECT_EQ(a.ticks, aTicks);
+        }
+        if (c.siblingRunsOn) {
+            EXPECT_EQ(sibling.ticks, siblingTicks + 3);
+        }
+    }
+}
+
+TEST(RoutineTest, ARoutineWhoseLocalsStopRoutinesAsItEndsIsEndedOnce) {
+    Runtime rt;
+    auto& r = rt.GetScene().CreateGameObject("R").AddComponent<Runner>();
+    r.StartRoutine(r.Guarded());
+    r.StartRoutine(r.Guarded());
+    rt.Step(1.0f / 60);
+    r.StopAllRoutines();
+    EXPECT_EQ(rt.GetScene().RunningRoutineCount(), 0u);
+    r.StartRoutine(r.Guarded());
     Scene::Destroy(&r.gameObject());
     TestSupport::StepFrames(rt, 2);
     EXPECT_EQ(rt.GetScene().RunningRoutineCount(), 0u);
