@@ -27,6 +27,10 @@ public:
     virtual void EndDraw() = 0;
     // The developer's overlay is switched on.
     virtual bool OverlayOn() const { return false; }
+    // Reads window events while a message is shown after the game stopped: true once the player closed
+    // the window, or, when `byInput`, tapped, clicked or pressed a key. Without a window there is nobody to
+    // dismiss it.
+    virtual bool Dismissed(bool /*byInput*/) { return true; }
 };
 
 }  // namespace App

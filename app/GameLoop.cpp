@@ -13,6 +13,7 @@
 #include "app/LevelEndReporter.hpp"
 #include "app/Summary.hpp"
 #include "app/render/DebugOverlay.hpp"
+#include "app/render/FatalScreen.hpp"
 #include "app/render/FrameRenderer.hpp"
 #include "app/render/Screenshot.hpp"
 #include "engine/core/Application.hpp"
@@ -101,6 +102,9 @@ std::string StateName() {
     return handler ? Engine::EnumToString(handler->CurrentState()) : "none";
 }
 
+// How long a window shows the message of a run that cannot go on, when nobody dismisses it.
+constexpr std::chrono::seconds kFatalMessageTime{10};
+
 std::string EveryShotPath(const std::string& dir, int frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", frame);
@@ -126,7 +130,15 @@ std::optional<int> LoadScript(const Options& options, std::vector<ScriptCommand>
     return std::nullopt;
 }
 
-int RunGame(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend) {
+std::string FatalMessage(const std::exception& error) {
+    if (dynamic_cast<const Engine::ContentError*>(&error)) return std::string("orvane: bad content:\n") + error.what();
+    return std::string("orvane: ") + error.what();
+}
+
+namespace {
+
+// Plays the run; anything thrown out of it ends the run (RunGame reports it).
+int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend) {
     Summary summary(options.summary);
     ApplyCommonOptions(options);
     const uint64_t seed = options.seed.value_or(1);
@@ -137,9 +149,10 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
     if (!bot) throw std::invalid_argument("unknown bot '" + options.bot + "'");
     EngineInputSink sink;
 
+    // The scene order is the project's; a run does not start on a project file `validate` would refuse.
+    if (!Engine::Content::ProjectErrors().empty()) throw Engine::ContentError(Engine::Content::ProjectErrors());
     Engine::Runtime runtime;
     const auto& scenes = Engine::Content::BuildOrder();
-    if (options.scene.empty() && scenes.empty()) throw std::runtime_error("project.json lists no scene to start with");
     runtime.GetScene().LoadSceneNow(options.scene.empty() ? scenes.front() : options.scene);
     LevelEndReporter levelEnds(summary);
     ScriptPlayer script(std::move(commands), MakeHost(runtime), options.script);
@@ -223,6 +236,46 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
         return 1;
     }
     return 0;
+}
+
+// In a window the message stays on screen until the player closes the window, taps or presses a key, or a
+// short while passes (input only counts after a moment, so a tap already on its way does not hide it).
+// With --screenshot its picture is saved.
+void ShowFatal(Frontend& frontend, const std::string& message, const std::string& screenshot) {
+    if (!frontend.IsWindow()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto shown = Clock::now();
+    bool saved = screenshot.empty();
+    while (Clock::now() - shown < kFatalMessageTime) {
+        if (frontend.Dismissed(Clock::now() - shown > std::chrono::milliseconds(500))) break;
+        Render::FrameRenderer* renderer = frontend.BeginDraw(true);
+        if (!renderer) break;
+        Render::DrawFatalScreen(renderer->Sdl(), renderer->Text(), message);
+        if (!saved) {
+            saved = true;
+            std::string error;
+            if (!Render::SaveScreenshot(renderer->Sdl(), screenshot, error)) std::cerr << "orvane: screenshot failed: " << error << "\n";
+        }
+        frontend.EndDraw();
+        renderer->Text().EndFrame();
+        frontend.FrameTime();   // holds the loop to the frame rate
+    }
+}
+
+}  // namespace
+
+int RunGame(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend) {
+    try {
+        return PlayRun(options, std::move(commands), frontend);
+    } catch (const std::exception& e) {
+        // The runtime is gone; what the engine keeps outside it is closed as at a normal end.
+        const std::string message = FatalMessage(e);
+        std::cerr << message << "\n";
+        Engine::Prefs::Save();
+        Engine::Audio::Shutdown();
+        ShowFatal(frontend, message, options.screenshot);
+        return 1;
+    }
 }
 
 }  // namespace App

@@ -64,6 +64,27 @@ public:
     Render::FrameRenderer* BeginDraw(bool) override { return _frame.get(); }
     void EndDraw() override { SDL_RenderPresent(_renderer); }
 
+    bool Dismissed(bool byInput) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_APP_TERMINATING: _closed = true; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
+                    else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateViewport();
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_FINGERDOWN:
+                    if (byInput) _closed = true;
+                    break;
+                default: break;
+            }
+        }
+        return _closed;
+    }
+
 private:
     static constexpr SDL_FingerID kFree = -1;
 

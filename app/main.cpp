@@ -67,11 +67,8 @@ int main(int argc, char** argv) {
         }
         if (options.validate) return Validate();
         return Play(options);
-    } catch (const Engine::ContentError& e) {
-        std::cerr << "orvane: bad content:\n" << e.what() << "\n";
-        return 1;
     } catch (const std::exception& e) {
-        std::cerr << "orvane: " << e.what() << "\n";
+        std::cerr << App::FatalMessage(e) << "\n";
         return 1;
     }
 }

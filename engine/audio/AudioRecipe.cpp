@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/Fields.hpp"
 
 namespace Engine {
@@ -402,12 +403,7 @@ void RenderNoise(std::vector<float>& out, const Span& s, NoiseColor color, uint3
 std::optional<AudioRecipe> AudioRecipe::Parse(std::string_view text, const std::string& file,
                                               std::vector<std::string>& errors) {
     json doc;
-    try {
-        doc = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        errors.push_back(file + ": invalid JSON: " + e.what());
-        return std::nullopt;
-    }
+    if (!ParseContentJson(text, file, doc, errors)) return std::nullopt;
     const size_t before = errors.size();
     std::vector<std::function<void()>> deferred;
     LoadContext ctx(file, errors, deferred);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/FatalError.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
@@ -69,6 +70,8 @@ void CameraSystem::Tick() {
         if (!rig || !rig->IsActiveAndEnabled()) continue;
         try {
             rig->UpdateRig(dt, unscaledDt);
+        } catch (const FatalError&) {
+            throw;
         } catch (const std::exception& e) {
             Log::Error("StateDrivenCamera '" + rig->gameObject().Name() + "': " + e.what());
         }

@@ -1,14 +1,16 @@
 #include "engine/content/Content.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/content/Fields.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/services/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -25,6 +27,7 @@ struct Caches {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets;
     std::unique_ptr<json> project;
     std::vector<std::string> buildOrder;
+    std::vector<std::string> projectErrors;
     bool projectLoaded = false;
 };
 
@@ -60,14 +63,11 @@ std::shared_ptr<const json> ReadJson(const std::string& relative, std::vector<st
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        auto parsed = std::make_shared<const json>(json::parse(ss.str(), nullptr, true, true));
-        c.files.emplace(relative, parsed);
-        return parsed;
-    } catch (const json::parse_error& e) {
-        errors.push_back(relative + ": invalid JSON: " + e.what());
-        return nullptr;
-    }
+    json doc;
+    if (!ParseContentJson(ss.str(), relative, doc, errors)) return nullptr;
+    auto parsed = std::make_shared<const json>(std::move(doc));
+    c.files.emplace(relative, parsed);
+    return parsed;
 }
 
 std::vector<std::string> ListFolder(std::string_view folder) {
@@ -454,7 +454,7 @@ void ThrowIfErrors(std::vector<std::string>& errors) {
 // ---------------------------------------------------------------------------------------------------------
 
 ContentError::ContentError(std::vector<std::string> errors)
-    : std::runtime_error([&] {
+    : FatalError([&] {
           std::string msg;
           for (size_t i = 0; i < errors.size(); ++i) msg += (i ? "\n" : "") + errors[i];
           return msg.empty() ? std::string("content error") : msg;
@@ -516,12 +516,30 @@ bool ReadNumber(const json& j, double& out, LoadContext& ctx) {
     return true;
 }
 
+bool ReadFloat(const json& j, float& out, LoadContext& ctx) {
+    double d = 0;
+    if (!ReadNumber(j, d, ctx)) return false;
+    // Beyond a float's range the value would silently become infinity.
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.Error("the number " + j.dump() + " is beyond the range of a float");
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 void ReadFloats(const json& j, float* out, size_t count, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != count || !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); })) {
         ctx.Error(std::string("expected ") + what + ", got " + (j.is_array() ? "a list of " + std::to_string(j.size()) + " values" : Describe(j)));
         return;
     }
-    for (size_t i = 0; i < count; ++i) out[i] = j[i].get<float>();
+    float values[4] = {};
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        auto s = ctx.Enter(i);
+        ok = ReadFloat(j[i], values[i], ctx) && ok;
+    }
+    if (ok) std::copy(values, values + count, out);
 }
 
 Component* FindComponentByType(GameObject& obj, const TypeInfo& type) {
@@ -602,7 +620,8 @@ void FieldCodec<bool>::Read(bool& v, const json& j, LoadContext& ctx) {
 void FieldCodec<int>::Read(int& v, const json& j, LoadContext& ctx) {
     double d = 0;
     if (!Detail::ReadNumber(j, d, ctx)) return;
-    if (d != static_cast<double>(static_cast<int64_t>(d)) || d < -2147483648.0 || d > 2147483647.0) {
+    // The range first: converting a double beyond it to an integer is undefined.
+    if (d < -2147483648.0 || d > 2147483647.0 || d != std::trunc(d)) {
         ctx.Error("expected a whole number, got " + j.dump());
         return;
     }
@@ -610,14 +629,12 @@ void FieldCodec<int>::Read(int& v, const json& j, LoadContext& ctx) {
 }
 
 void FieldCodec<int64_t>::Read(int64_t& v, const json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) v = j.get<int64_t>();
+    const bool fits = !j.is_number_unsigned() || j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (j.is_number_integer() && fits) v = j.get<int64_t>();
     else ctx.Error("expected a whole number, got " + (j.is_number() ? j.dump() : Detail::Describe(j)));
 }
 
-void FieldCodec<float>::Read(float& v, const json& j, LoadContext& ctx) {
-    double d = 0;
-    if (Detail::ReadNumber(j, d, ctx)) v = static_cast<float>(d);
-}
+void FieldCodec<float>::Read(float& v, const json& j, LoadContext& ctx) { Detail::ReadFloat(j, v, ctx); }
 
 void FieldCodec<double>::Read(double& v, const json& j, LoadContext& ctx) { Detail::ReadNumber(j, v, ctx); }
 
@@ -681,6 +698,7 @@ void Content::SetRoot(const fs::path& root) {
     c.assets.clear();
     c.project.reset();
     c.buildOrder.clear();
+    c.projectErrors.clear();
     c.projectLoaded = false;
 }
 
@@ -709,6 +727,11 @@ bool Content::HasTemplate(std::string_view name) {
 bool Content::HasAsset(std::string_view name) {
     std::error_code ec;
     return SafeName(name) && fs::is_regular_file(C().root / FileOf("assets", name), ec);
+}
+
+bool Content::HasScene(std::string_view name) {
+    std::error_code ec;
+    return SafeName(name) && fs::is_regular_file(C().root / FileOf("scenes", name), ec);
 }
 
 std::vector<std::string> Content::TemplateNames() { return ListFolder("templates"); }
@@ -778,15 +801,43 @@ const json& Content::ProjectSettings() {
     Caches& c = C();
     if (!c.projectLoaded) {
         c.projectLoaded = true;
-        std::vector<std::string> errors;
+        std::vector<std::string>& errors = c.projectErrors;
         auto doc = ReadJson("project.json", errors);
+        std::vector<std::function<void()>> none;
+        LoadContext ctx("project.json", errors, none);
+        if (doc && !doc->is_object()) ctx.Error("expected an object with \"scenes\", got " + Detail::Describe(*doc));
         c.project = std::make_unique<json>(doc && doc->is_object() ? *doc : json::object());
-        for (auto& e : errors) Log::Error(e);
-        if (auto it = c.project->find("scenes"); it != c.project->end() && it->is_array())
-            for (const auto& s : *it)
-                if (s.is_string()) c.buildOrder.push_back(s.get<std::string>());
+        for (auto it = c.project->begin(); it != c.project->end(); ++it) {
+            auto s = ctx.Enter(it.key());
+            if (it.key() == "scenes") continue;
+            if (it.key() != "productName" && it.key() != "version") ctx.Error("unknown key '" + it.key() + "' of the project");
+            else if (!it->is_string()) ctx.Error("expected a string, got " + Detail::Describe(*it));
+        }
+        // The build order: a list of names of scene files.
+        auto scenesAt = ctx.Enter("scenes");
+        auto it = c.project->find("scenes");
+        if (it != c.project->end() && !it->is_array()) {
+            ctx.Error("expected a list of scene names, got " + Detail::Describe(*it));
+        } else if (it != c.project->end()) {
+            for (size_t i = 0; i < it->size(); ++i) {
+                auto s = ctx.Enter(i);
+                const json& entry = (*it)[i];
+                if (!entry.is_string()) {
+                    ctx.Error("expected a scene name, got " + Detail::Describe(entry));
+                    continue;
+                }
+                c.buildOrder.push_back(entry.get<std::string>());
+                if (!HasScene(c.buildOrder.back())) ctx.Error("no scene '" + c.buildOrder.back() + "'");
+            }
+        }
+        if (doc && c.buildOrder.empty() && errors.empty()) ctx.Error("the build order lists no scene");
     }
     return *c.project;
+}
+
+const std::vector<std::string>& Content::ProjectErrors() {
+    ProjectSettings();
+    return C().projectErrors;
 }
 
 const std::vector<std::string>& Content::BuildOrder() {
@@ -817,12 +868,7 @@ std::vector<std::string> Content::ValidateAll() {
         auto roots = b.BuildSceneFile(name);
         if (errors.size() == before) b.RunValidation();
     }
-    ProjectSettings();
-    auto scenes = SceneNames();
-    if (BuildOrder().empty()) errors.push_back("project.json: /scenes: the build order lists no scene");
-    for (size_t i = 0; i < BuildOrder().size(); ++i)
-        if (std::find(scenes.begin(), scenes.end(), BuildOrder()[i]) == scenes.end())
-            errors.push_back("project.json: /scenes/" + std::to_string(i) + ": no scene '" + BuildOrder()[i] + "'");
+    for (const auto& e : ProjectErrors()) errors.push_back(e);
     Scene::SetCurrent(previous);
     // Duplicates arise when one broken asset is referenced from several places.
     std::vector<std::string> unique;

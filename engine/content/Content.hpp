@@ -29,6 +29,7 @@ public:
 
     static bool HasTemplate(std::string_view name);
     static bool HasAsset(std::string_view name);
+    static bool HasScene(std::string_view name);
     static std::vector<std::string> TemplateNames();
     static std::vector<std::string> AssetNames();
     static std::vector<std::string> SceneNames();
@@ -50,6 +51,8 @@ public:
     static std::vector<const TypeInfo*> TemplateRootTypes(std::string_view name, std::vector<std::string>& errors);
 
     static const nlohmann::json& ProjectSettings();
+    // What is wrong with project.json (a run must not start while this is not empty).
+    static const std::vector<std::string>& ProjectErrors();
     static const std::vector<std::string>& BuildOrder();
     static std::string ProjectString(std::string_view key, std::string_view fallback);
 

@@ -79,6 +79,8 @@ struct FieldCodec;  // no codec: the field's type cannot be loaded from content
 namespace Detail {
 std::string Describe(const nlohmann::json& j);
 bool ReadNumber(const nlohmann::json& j, double& out, LoadContext& ctx);
+// A number that fits a float; anything else is reported and leaves `out` alone.
+bool ReadFloat(const nlohmann::json& j, float& out, LoadContext& ctx);
 void ReadFloats(const nlohmann::json& j, float* out, size_t count, LoadContext& ctx, const char* what);
 Component* FindComponentByType(GameObject& obj, const TypeInfo& type);
 std::shared_ptr<Asset> LoadAssetRef(const nlohmann::json& j, LoadContext& ctx);

@@ -2,18 +2,13 @@
 // component and hook that threw, and the step is skipped. A FatalError ends the program instead.
 #pragma once
 #include <exception>
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/FatalError.hpp"
 
 namespace Engine {
 
 class Component;
-
-// A broken precondition the game cannot run without (for example a start-up with no game manager).
-class FatalError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace Hooks {
 

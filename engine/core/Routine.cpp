@@ -1,5 +1,7 @@
 #include "engine/core/Routine.hpp"
 
+#include "engine/core/FatalError.hpp"
+
 #include "engine/services/Log.hpp"
 #include "engine/core/Time.hpp"
 
@@ -8,6 +10,8 @@ namespace Engine {
 void Routine::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
+    } catch (const FatalError&) {
+        throw;  // out of the resume, to whoever runs the frame
     } catch (const std::exception& e) {
         Log::Error(std::string("Exception in routine: ") + e.what());
     } catch (...) {

@@ -386,6 +386,9 @@ bool TweenEngine::KillNode(uint32_t index, bool complete) {
         ++callDepth;
         try {
             n.onKill();
+        } catch (const FatalError&) {
+            --callDepth;
+            throw;
         } catch (const std::exception& e) {
             failed = true;
             error = e.what();

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/FatalError.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -250,12 +251,16 @@ public:
     void Fail(uint32_t index, uint32_t gen, const char* what, const char* error);
 
     // Runs user code on behalf of node `index`. A throw is logged and kills the node; the frame goes on.
+    // A fatal error ends the run instead (the runtime, and this engine with it, is torn down after it).
     // Returns whether the node is still alive afterwards.
     template <class F>
     bool Guarded(uint32_t index, uint32_t gen, const char* what, F&& f) {
         ++callDepth;
         try {
             f();
+        } catch (const FatalError&) {
+            --callDepth;
+            throw;
         } catch (const std::exception& e) {
             --callDepth;
             Fail(index, gen, what, e.what());

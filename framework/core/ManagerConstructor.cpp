@@ -65,19 +65,17 @@ void ManagerConstructor::CreateAndInitializeManager(const std::vector<Engine::Te
                                                     std::vector<Engine::Ref<ManagerBase>>& targetList,
                                                     const std::vector<Engine::Ref<ManagerBase>>& atSceneList) {
     Engine::Scene& scene = gameObject().scene();
+    // A template that cannot be built is a content error, and the run ends on it: a game without one of
+    // its managers would only look as if it worked.
     for (const auto& blueprint : blueprintManagerList) {
-        try {
-            Engine::GameObject& clone = scene.Instantiate(blueprint.name, &transform());
-            auto* manager = clone.GetComponent<ManagerBase>();
-            if (!manager) {
-                Engine::Log::Error("Manager template '" + blueprint.name + "' has no manager on its root");
-                continue;
-            }
-            targetList.emplace_back(manager);
-            Engine::Hooks::Invoke(*manager, "Construct", [manager] { manager->Construct(); });
-        } catch (const Engine::ContentError& e) {
-            Engine::Log::Error(std::string("Manager template '") + blueprint.name + "' could not be created:\n" + e.what());
+        Engine::GameObject& clone = scene.Instantiate(blueprint.name, &transform());
+        auto* manager = clone.GetComponent<ManagerBase>();
+        if (!manager) {
+            Engine::Log::Error("Manager template '" + blueprint.name + "' has no manager on its root");
+            continue;
         }
+        targetList.emplace_back(manager);
+        Engine::Hooks::Invoke(*manager, "Construct", [manager] { manager->Construct(); });
     }
     for (const auto& placed : atSceneList) {
         if (!placed) continue;

@@ -109,14 +109,11 @@ void LevelManager::LoadLevel(int levelIndex) {
     if (list == &randomLevelList) _currentLevelIndex = index;
     else _currentLevelIndex = std::clamp(_currentLevelIndex, 0, last);
 
-    try {
-        Engine::GameObject& obj = gameObject().scene().Instantiate((*list)[static_cast<size_t>(index)].name, Engine::Vector3(0.0f),
-                                                                   Engine::Quaternion(1, 0, 0, 0), nullptr);
-        _currentLevel.Reset(obj.GetComponent<LevelMono>());
-        if (!_currentLevel) Engine::Log::Error("Level template '" + (*list)[static_cast<size_t>(index)].name + "' has no level object");
-    } catch (const Engine::ContentError& e) {
-        Engine::Log::Error(std::string("Level could not be created:\n") + e.what());
-    }
+    // A level template that cannot be built ends the run (a content error), rather than leaving an empty road.
+    Engine::GameObject& obj = gameObject().scene().Instantiate((*list)[static_cast<size_t>(index)].name, Engine::Vector3(0.0f),
+                                                               Engine::Quaternion(1, 0, 0, 0), nullptr);
+    _currentLevel.Reset(obj.GetComponent<LevelMono>());
+    if (!_currentLevel) Engine::Log::Error("Level template '" + (*list)[static_cast<size_t>(index)].name + "' has no level object");
     FireOnAfterLevelLoad();
 }
 
