@@ -62,39 +62,52 @@ std::vector<std::string> WrapText(TextCache& text, std::string_view message, int
     return out;
 }
 
+namespace {
+// Where things go on a w×h screen.
+struct Layout {
+    explicit Layout(TextCache& text, int w, int h)
+        : px(std::max(12, h / 48)),
+          titlePx(px * 3 / 2),
+          margin(static_cast<float>(std::max(12, w / 20))),
+          width(static_cast<float>(w) - 2.0f * margin),
+          titleH(static_cast<float>(text.LineHeight(titlePx))),
+          lineH(static_cast<float>(std::max(1, text.LineHeight(px)))),
+          top(margin + titleH * 1.5f),
+          footerY(static_cast<float>(h) - margin - lineH) {}
+    int px, titlePx;
+    float margin, width, titleH, lineH, top, footerY;
+};
+}  // namespace
+
+std::vector<std::string> FatalScreenLines(TextCache& text, const std::string& message, int w, int h) {
+    const Layout l(text, w, h);
+    std::vector<std::string> lines = WrapText(text, message, l.px, static_cast<int>(l.width));
+    const size_t room = static_cast<size_t>(std::max(1.0f, (l.footerY - l.lineH - l.top) / l.lineH));
+    if (lines.size() > room) {
+        const size_t hidden = lines.size() - (room - 1);
+        lines.resize(room - 1);
+        lines.push_back("... and " + std::to_string(hidden) + " more line(s) on standard error");
+    }
+    return lines;
+}
+
 void DrawFatalScreen(SDL_Renderer* renderer, TextCache& text, const std::string& message) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 38, 18, 22, 255);
     SDL_RenderClear(renderer);
-
-    const int px = std::max(12, h / 48);
-    const int titlePx = px * 3 / 2;
-    const float margin = static_cast<float>(std::max(12, w / 20));
-    const float width = static_cast<float>(w) - 2.0f * margin;
-    float y = margin;
-    const float titleH = static_cast<float>(text.LineHeight(titlePx));
+    const Layout l(text, w, h);
     UiRenderer::DrawTextRuns(renderer, text, {{"The game cannot go on", Engine::Color{1.0f, 0.55f, 0.5f, 1.0f}}},
-                             {margin, y, width, titleH}, titlePx, 0 /* UpperLeft */);
-    y += titleH * 1.5f;
-
-    const float lineH = static_cast<float>(std::max(1, text.LineHeight(px)));
-    const float footerH = lineH * 2.0f;
-    std::vector<std::string> lines = WrapText(text, message, px, static_cast<int>(width));
-    const size_t room = static_cast<size_t>(std::max(1.0f, (static_cast<float>(h) - margin - footerH - y) / lineH));
-    if (lines.size() > room) {
-        const size_t hidden = lines.size() - (room - 1);
-        lines.resize(room - 1);
-        lines.push_back("... and " + std::to_string(hidden) + " more line(s) on standard error");
-    }
-    for (const auto& line : lines) {
-        UiRenderer::DrawTextRuns(renderer, text, {{line, Engine::Color{0.95f, 0.92f, 0.9f, 1.0f}}}, {margin, y, width, lineH}, px,
+                             {l.margin, l.margin, l.width, l.titleH}, l.titlePx, 0 /* UpperLeft */);
+    float y = l.top;
+    for (const auto& line : FatalScreenLines(text, message, w, h)) {
+        UiRenderer::DrawTextRuns(renderer, text, {{line, Engine::Color{0.95f, 0.92f, 0.9f, 1.0f}}}, {l.margin, y, l.width, l.lineH}, l.px,
                                  0 /* UpperLeft */);
-        y += lineH;
+        y += l.lineH;
     }
     UiRenderer::DrawTextRuns(renderer, text, {{"Close the window, tap or press a key to quit.", Engine::Color{0.7f, 0.7f, 0.7f, 1.0f}}},
-                             {margin, static_cast<float>(h) - margin - lineH, width, lineH}, px, 0 /* UpperLeft */);
+                             {l.margin, l.footerY, l.width, l.lineH}, l.px, 0 /* UpperLeft */);
 }
 
 }  // namespace Render

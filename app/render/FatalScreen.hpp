@@ -16,7 +16,11 @@ class TextCache;
 // are broken between words, and a word wider than the line is cut. No font: the message's own lines.
 std::vector<std::string> WrapText(TextCache& text, std::string_view message, int pixelSize, int width);
 
-// Fills the renderer's whole output; lines that do not fit end in a line saying how many more there are.
+// The lines of the message a w×h screen shows: when they do not all fit, the last says how many more
+// there are.
+std::vector<std::string> FatalScreenLines(TextCache& text, const std::string& message, int width, int height);
+
+// Fills the renderer's whole output: a title, the message's lines, and how to close it.
 void DrawFatalScreen(SDL_Renderer* renderer, TextCache& text, const std::string& message);
 
 }  // namespace Render

@@ -81,10 +81,12 @@ private:
         _open.pop_back();
         return true;
     }
+    // The path of the value being read: in an array, the element still open (a container) or the next one.
     std::string PathHere() const {
         std::string p;
-        for (const auto& o : _open) {
-            if (o.node->is_array()) p += "/" + std::to_string(o.node->size());
+        for (size_t k = 0; k < _open.size(); ++k) {
+            const OpenNode& o = _open[k];
+            if (o.node->is_array()) p += "/" + std::to_string(o.node->size() - (k + 1 < _open.size() ? 1 : 0));
             else if (!o.key.empty()) p += "/" + o.key;
         }
         return p.empty() ? "/" : p;

@@ -1,5 +1,7 @@
 #include "framework/core/ManagerConstructor.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Application.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/content/Fields.hpp"
@@ -18,9 +20,14 @@ ManagerConstructor::GameInitializedRaiser& Raiser() {
     static ManagerConstructor::GameInitializedRaiser r;
     return r;
 }
+std::optional<std::type_index>& RequiredManager() {
+    static std::optional<std::type_index> type;
+    return type;
+}
 }  // namespace
 
 void ManagerConstructor::SetGameInitializedRaiser(GameInitializedRaiser raiser) { Raiser() = std::move(raiser); }
+void ManagerConstructor::SetRequiredManager(std::optional<std::type_index> type) { RequiredManager() = type; }
 
 void ManagerConstructor::Fields(Engine::FieldVisitor& v) {
     v.Field("managerContainer", &ManagerConstructor::managerContainer);
@@ -29,7 +36,29 @@ void ManagerConstructor::Fields(Engine::FieldVisitor& v) {
 }
 
 void ManagerConstructor::OnValidate(Engine::LoadContext& ctx) {
-    if (!managerContainer) ctx.Error("managerContainer is not set");
+    if (!managerContainer) {
+        ctx.Error("managerContainer is not set");
+        return;
+    }
+    const std::optional<std::type_index> required = RequiredManager();
+    if (!required) return;
+    auto creates = [&](const std::vector<Engine::TemplateRef<ManagerBase>>& blueprints) {
+        return std::any_of(blueprints.begin(), blueprints.end(), [&](const Engine::TemplateRef<ManagerBase>& b) {
+            std::vector<std::string> unused;   // a broken template was reported where it is named
+            const auto types = Engine::Content::TemplateRootTypes(b.name, unused);
+            return std::any_of(types.begin(), types.end(), [&](const Engine::TypeInfo* t) { return t->type == *required; });
+        });
+    };
+    auto holds = [&](const std::vector<Engine::Ref<ManagerBase>>& placed) {
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const Engine::Ref<ManagerBase>& m) { return m && std::type_index(typeid(*m.Get())) == *required; });
+    };
+    if (creates(managerContainer->InitializeInitialManagers()) || creates(managerContainer->InitializeSecondaryManagers()) ||
+        holds(atSceneInitializeInitialManagerList) || holds(atSceneInitializeSecondaryManagerList))
+        return;
+    const Engine::TypeInfo* type = Engine::TypeRegistry::Instance().Find(*required);
+    ctx.Error("Game Manager is not found: the manager lists create no " + (type ? type->name : std::string("game manager")) +
+              ", and the game cannot start without one");
 }
 
 ORVANE_REGISTER_COMPONENT(ManagerConstructor)

@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -31,6 +33,9 @@ public:
     // returns false when no game manager exists. Without one, or when it finds none, start-up fails.
     using GameInitializedRaiser = std::function<bool()>;
     static void SetGameInitializedRaiser(GameInitializedRaiser raiser);
+    // The game library also names the type of that manager, so that checking the content finds a bootstrap
+    // whose lists would create none (the run could not start). Without one, nothing is required.
+    static void SetRequiredManager(std::optional<std::type_index> type);
 
     const std::shared_ptr<ManagerContainer>& GetManagerContainer() const { return managerContainer; }
     std::vector<ManagerBase*> InitialManagers() const { return Live(_initializeInitialManagerList); }

@@ -15,6 +15,12 @@ void CameraConstructor::Fields(Engine::FieldVisitor& v) {
     v.Field("cameraManagerBlueprint", &CameraConstructor::cameraManagerBlueprint);
 }
 
+void CameraConstructor::OnValidate(Engine::LoadContext& ctx) {
+    if (dontCreateCameraManager || !cameraManagerBlueprint.IsEmpty()) return;
+    auto s = ctx.Enter("cameraManagerBlueprint");
+    ctx.Error("no camera manager template is set (and dontCreateCameraManager is off)");
+}
+
 void CameraConstructor::Construct() {
     MakeSingleton<CameraConstructor>();
     if (dontCreateCameraManager) return;

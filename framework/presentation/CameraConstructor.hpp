@@ -7,6 +7,7 @@
 
 namespace Engine {
 class FieldVisitor;
+class LoadContext;
 }
 
 namespace OrvaneCore::Managers {
@@ -14,6 +15,7 @@ namespace OrvaneCore::Managers {
 class CameraConstructor : public ManagerBase {
 public:
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
 
     void Construct() override;
     void StartInitialization() override;

@@ -24,6 +24,7 @@ const bool kRaiserInstalled = [] {
         gm->OnGameInitialized.Raise();
         return true;
     });
+    OrvaneCore::Managers::ManagerConstructor::SetRequiredManager(std::type_index(typeid(GameManager)));
     // The publisher hears the level number the player sees: levels won so far + 1.
     OrvaneCore::Managers::PublisherEventManager::SetLevelNumberSource([]() -> int {
         auto gm = Singleton::Get<GameManager>();

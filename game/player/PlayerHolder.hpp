@@ -6,6 +6,7 @@
 
 namespace Engine {
 class FieldVisitor;
+class LoadContext;
 }
 
 namespace OrvaneGame::Player {
@@ -15,6 +16,7 @@ class PlayerManager;
 class PlayerHolder final : public Engine::Component {
 public:
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
 
     void Awake() override;
 

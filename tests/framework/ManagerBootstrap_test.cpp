@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <typeindex>
 #include <thread>
 #include <vector>
 
+#include "engine/content/Content.hpp"
 #include "engine/core/Hooks.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Application.hpp"
@@ -73,7 +76,10 @@ protected:
         content.Write("assets/BindFirst.json", R"({"type": "JournalBindings", "tag": "first"})");
         content.Write("assets/BindSecond.json", R"({"type": "JournalBindings", "tag": "second"})");
     }
-    void TearDown() override { ManagerConstructor::SetGameInitializedRaiser(nullptr); }
+    void TearDown() override {
+        ManagerConstructor::SetGameInitializedRaiser(nullptr);
+        ManagerConstructor::SetRequiredManager(std::nullopt);
+    }
 
     void WriteContainer(const std::string& initial, const std::string& secondary) {
         content.Write("assets/Container.json", R"({"type": "ManagerContainer", "initializeInitialManagers": [)" + initial +
@@ -146,6 +152,64 @@ TEST_F(BootstrapTest, AContainerNamingATemplateWithoutAManagerIsAContentErrorNam
     } catch (const Engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("assets/Container.json: /initializeInitialManagers/1"), std::string::npos)
             << e.what();
+    }
+}
+
+TEST_F(BootstrapTest, AManagerTemplateThatCannotBeBuiltEndsStartUpWithItsContentError) {
+    content.Write("templates/A.json", R"({"name": "A", "components": [{"type": "JournalManager", "speeed": 1}]})");
+    WriteContainer(R"({"template": "Game"}, {"template": "A"})", R"({"template": "B"})");
+    content.Write("scenes/S.json", R"({"objects": [{"name": "Bootstrap",
+        "components": [{"type": "ManagerConstructor", "managerContainer": {"asset": "Container"}}]}]})");
+    Engine::Runtime rt;
+    try {
+        rt.GetScene().LoadSceneNow("S");
+        FAIL() << "start-up went on without manager A";
+    } catch (const Engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/A.json: /components/0/speeed: unknown field"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "B.Construct"), 0);   // nothing after it was made
+}
+
+TEST_F(BootstrapTest, CheckingTheContentFindsABootstrapWhoseListsCreateNoGameManager) {
+    ManagerConstructor::SetRequiredManager(std::type_index(typeid(StandInGameManager)));
+    content.Write("project.json", R"({"scenes": ["S"]})");
+    content.Write("templates/GameHolder.json", R"({"template": "Game"})");   // a template of the template counts
+    struct Case {
+        const char* initial;
+        const char* secondary;
+        const char* placed;   // a manager object in the scene, joining the initial list
+        bool accepted;
+    } cases[] = {
+        {R"({"template": "A"})", R"({"template": "B"})", "", false},
+        {R"({"template": "Game"}, {"template": "A"})", "", "", true},
+        {R"({"template": "A"})", R"({"template": "GameHolder"})", "", true},
+        {"", "", "StandInGameManager", true},
+        {"", "", "JournalManager", false},
+    };
+    for (const auto& c : cases) {
+        WriteContainer(c.initial, c.secondary);
+        const std::string placed = *c.placed ? std::string(R"(, "atSceneInitializeInitialManagerList": [{"path": "Placed", "component": ")") +
+                                                   c.placed + R"("}]}]}, {"name": "Placed", "components": [{"type": ")" + c.placed + R"("}]})"
+                                             : std::string("}]}");
+        content.Write("scenes/S.json", std::string(R"({"objects": [{"name": "Bootstrap", "components": [{"type": "ManagerConstructor",
+            "managerContainer": {"asset": "Container"})") + placed + "]}");
+        const auto errors = Engine::Content::ValidateAll();
+        const std::string expected =
+            "scenes/S.json: /objects/0/components/0: Game Manager is not found: the manager lists create no StandInGameManager";
+        EXPECT_EQ(std::find(errors.begin(), errors.end(), expected + ", and the game cannot start without one") == errors.end(), c.accepted)
+            << c.initial << " | " << c.secondary << " | " << c.placed << "\n" << ::testing::PrintToString(errors);
+        if (c.accepted) {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+        }
+        // The run meets the same error when the scene is built, before any manager exists.
+        Journal().clear();
+        Engine::Runtime rt;
+        if (c.accepted) {
+            EXPECT_NO_THROW(rt.GetScene().LoadSceneNow("S"));
+        } else {
+            EXPECT_THROW(rt.GetScene().LoadSceneNow("S"), Engine::ContentError);
+            EXPECT_TRUE(Journal().empty());
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "framework/presentation/loading/SceneLoader.hpp"
 
+#include <algorithm>
+
+#include "engine/content/Content.hpp"
 #include "engine/content/Fields.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/content/Registration.hpp"
@@ -14,6 +17,18 @@ ORVANE_REGISTER_COMPONENT(SceneLoader)
 
 void LogoScreen::Fields(Engine::FieldVisitor& v) { v.Field("delayTime", &LogoScreen::delayTime); }
 
+void LogoScreen::OnValidate(Engine::LoadContext& ctx) {
+    // In a scene file, the scene it moves on to is the next one in the build order.
+    const std::string& file = ctx.File();
+    const std::string prefix = "scenes/", suffix = ".json";
+    if (!file.starts_with(prefix) || !file.ends_with(suffix)) return;
+    const std::string scene = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    const auto& order = Engine::Content::BuildOrder();
+    const auto at = std::find(order.begin(), order.end(), scene);
+    if (at == order.end() || at + 1 == order.end())
+        ctx.Error("the logo moves on to the next scene of the build order, and project.json lists none after '" + scene + "'");
+}
+
 void LogoScreen::Start() { StartRoutine(WaitThenLoadNext()); }
 
 Engine::Routine LogoScreen::WaitThenLoadNext() {
@@ -27,6 +42,12 @@ void SceneLoader::Fields(Engine::FieldVisitor& v) {
     v.Field("delayTime", &SceneLoader::delayTime);
     v.Field("canDelay", &SceneLoader::canDelay);
     v.Field("canvasGO", &SceneLoader::canvasGO);
+}
+
+void SceneLoader::OnValidate(Engine::LoadContext& ctx) {
+    if (Engine::Content::HasScene(targetSceneName)) return;
+    auto s = ctx.Enter("targetSceneName");
+    ctx.Error("no scene '" + targetSceneName + "'");
 }
 
 void SceneLoader::Start() {

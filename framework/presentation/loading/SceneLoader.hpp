@@ -9,6 +9,7 @@
 
 namespace Engine {
 class FieldVisitor;
+class LoadContext;
 class GameObject;
 }
 
@@ -17,6 +18,7 @@ namespace OrvaneCore::LoadingScreenSystems {
 class LogoScreen : public Engine::Component {
 public:
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
     void Start() override;
 
     float delayTime = 2.0f;
@@ -28,6 +30,7 @@ private:
 class SceneLoader : public Engine::Component {
 public:
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
     void Start() override;
     void OnDestroy() override;
 

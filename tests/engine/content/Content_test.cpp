@@ -38,6 +38,7 @@ public:
         v.Field("partner", &Walker::partner);
         v.Field("palette", &Walker::palette);
         v.Field("spawn", &Walker::spawn);
+        v.Field("stamp", &Walker::stamp);
     }
     void OnValidate(LoadContext& ctx) {
         if (speed < 0) ctx.Error("speed must not be negative");
@@ -50,6 +51,7 @@ public:
     Ref<Walker> partner;
     std::shared_ptr<Palette> palette;
     TemplateRef<Walker> spawn;
+    int64_t stamp = 0;
 };
 ORVANE_REGISTER_COMPONENT(Walker)
 
@@ -119,6 +121,16 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
         {R"({"children": [{"template": "Bad"}]})", "nest too deep"},
         {R"({"name": "X", "colour": 1})", "templates/Bad.json: /colour: unknown key 'colour' of an object"},
         {R"({"components": [)", "templates/Bad.json: invalid JSON"},
+        // Numbers beyond what the value can hold are errors, not infinity or a wrapped integer.
+        {R"({"components": [{"type": "Walker", "speed": 1e400}]})",
+         "templates/Bad.json: /components/0/speed: the number 1e400 is beyond the range of numbers (line 1)"},
+        {R"({"children": [{}, {"components": [{"type": "Walker"},
+            {"type": "Walker", "offset": [0, 0, -1e999]}]}]})",
+         "templates/Bad.json: /children/1/components/1/offset/2: the number -1e999 is beyond the range of numbers (line 2)"},
+        {R"({"components": [{"type": "Walker", "speed": 1e39}]})", "templates/Bad.json: /components/0/speed: the number 1e+39 is beyond the range of a float"},
+        {R"({"components": [{"type": "Walker", "offset": [0, -3.5e38, 0]}]})", "/components/0/offset/1: the number -3.5e+38 is beyond the range of a float"},
+        {R"({"components": [{"type": "Walker", "lives": 1e300}]})", "/components/0/lives: expected a whole number, got 1e+300"},
+        {R"({"components": [{"type": "Walker", "stamp": 18446744073709551615}]})", "/components/0/stamp: expected a whole number"},
         {R"({"children": [{"template": "../../etc/passwd"}]})", "is not a plain content name"},
     };
     for (const auto& c : cases) {
@@ -143,6 +155,9 @@ TEST_F(ContentTest, ValidateAllReportsEveryBrokenFileAndPassesGoodContent) {
     EXPECT_TRUE(Content::ValidateAll().empty());
     content.Write("assets/Broken.json", R"({"type": "Palette", "tint": [1, 2]})");
     content.Write("templates/Broken.json", R"({"components": [{"type": "Walker", "lives": true}]})");
+    // A number no double holds stops the reading of its own file only.
+    content.Write("assets/Huge.json", R"({"type": "Palette", "weights": [1, 1e400]})");
+    content.Write("templates/Huge.json", R"({"components": [{"type": "Walker", "speed": 2e308}]})");
     content.Write("project.json", R"({"scenes": ["Main", "Gone"]})");
     auto errors = Content::ValidateAll();
     auto has = [&](const std::string& s) {
@@ -150,7 +165,45 @@ TEST_F(ContentTest, ValidateAllReportsEveryBrokenFileAndPassesGoodContent) {
     };
     EXPECT_TRUE(has("assets/Broken.json: /tint")) << ::testing::PrintToString(errors);
     EXPECT_TRUE(has("templates/Broken.json: /components/0/lives"));
+    EXPECT_TRUE(has("assets/Huge.json: /weights/1: the number 1e400 is beyond the range of numbers"));
+    EXPECT_TRUE(has("templates/Huge.json: /components/0/speed: the number 2e308 is beyond the range of numbers"));
     EXPECT_TRUE(has("project.json: /scenes/1: no scene 'Gone'"));
+}
+
+TEST_F(ContentTest, EveryBadEntryOfTheProjectFileIsNamedAndTheGoodScenesKeepTheirOrder) {
+    content.Write("scenes/Main.json", R"({"objects": []})");
+    content.Write("scenes/Next.json", R"({"objects": []})");
+    struct Case {
+        const char* project;
+        std::vector<std::string> expected;
+        std::vector<std::string> order;
+    } cases[] = {
+        {R"({"version": "1.0", "scenes": ["Main", "Next"]})", {}, {"Main", "Next"}},
+        {R"({"scenes": ["Main", 7, "Next"]})", {"project.json: /scenes/1: expected a scene name, got a number"}, {"Main", "Next"}},
+        {R"({"scenes": ["Main", "Gone"]})", {"project.json: /scenes/1: no scene 'Gone'"}, {"Main", "Gone"}},
+        {R"({"scenes": "Main"})", {"project.json: /scenes: expected a list of scene names, got a string"}, {}},
+        {R"({"scenes": []})", {"project.json: /scenes: the build order lists no scene"}, {}},
+        {R"({"productName": "Test"})", {"project.json: /scenes: the build order lists no scene"}, {}},
+        {R"({"scenes": ["Main"], "version": 2, "scene": []})",
+         {"project.json: /scene: unknown key 'scene' of the project", "project.json: /version: expected a string, got a number"}, {"Main"}},
+        {R"({"scenes": ["Main"], "version": 1e400})", {"project.json: /version: the number 1e400 is beyond the range of numbers"}, {}},
+        {R"(["Main"])", {"project.json: /: expected an object with \"scenes\", got a list"}, {}},
+    };
+    for (const auto& c : cases) {
+        content.Write("project.json", c.project);
+        const auto& errors = Content::ProjectErrors();
+        EXPECT_EQ(errors.size(), c.expected.size()) << c.project << "\n" << ::testing::PrintToString(errors);
+        for (const auto& e : c.expected)
+            EXPECT_NE(std::find_if(errors.begin(), errors.end(), [&](const std::string& got) { return got.find(e) == 0; }), errors.end())
+                << c.project << ": no '" << e << "' in " << ::testing::PrintToString(errors);
+        EXPECT_EQ(Content::BuildOrder(), c.order) << c.project;
+        // validate lists the same errors
+        auto all = Content::ValidateAll();
+        for (const auto& e : errors) EXPECT_NE(std::find(all.begin(), all.end(), e), all.end()) << e;
+    }
+    std::filesystem::remove(content.Dir() / "project.json");
+    Content::SetRoot(content.Dir());
+    EXPECT_EQ(Content::ProjectErrors(), (std::vector<std::string>{"project.json: file not found"}));
 }
 
 TEST_F(ContentTest, SceneLoadsReplaceEverythingButPersistentObjects) {
