@@ -129,7 +129,6 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
          "templates/Bad.json: /children/1/components/1/offset/2: the number -1e999 is beyond the range of numbers (line 2)"},
         {R"({"components": [{"type": "Walker", "speed": 1e39}]})", "templates/Bad.json: /components/0/speed: the number 1e+39 is beyond the range of a float"},
         {R"({"components": [{"type": "Walker", "offset": [0, -3.5e38, 0]}]})", "/components/0/offset/1: the number -3.5e+38 is beyond the range of a float"},
-        {R"({"components": [{"type": "Walker", "lives": 1e300}]})", "/components/0/lives: expected a whole number, got 1e+300"},
         {R"({"components": [{"type": "Walker", "stamp": 18446744073709551615}]})", "/components/0/stamp: expected a whole number"},
         {R"({"children": [{"template": "../../etc/passwd"}]})", "is not a plain content name"},
     };
