@@ -45,6 +45,21 @@ void WrapLine(TextCache& text, std::string_view line, int pixelSize, int width, 
     }
     out.push_back(current);
 }
+
+// Where things go on a w×h screen.
+struct Layout {
+    explicit Layout(TextCache& text, int w, int h)
+        : px(std::max(12, h / 48)),
+          titlePx(px * 3 / 2),
+          margin(static_cast<float>(std::max(12, w / 20))),
+          width(static_cast<float>(w) - 2.0f * margin),
+          titleH(static_cast<float>(text.LineHeight(titlePx))),
+          lineH(static_cast<float>(std::max(1, text.LineHeight(px)))),
+          top(margin + titleH * 1.5f),
+          footerY(static_cast<float>(h) - margin - lineH) {}
+    int px, titlePx;
+    float margin, width, titleH, lineH, top, footerY;
+};
 }  // namespace
 
 std::vector<std::string> WrapText(TextCache& text, std::string_view message, int pixelSize, int width) {
@@ -61,23 +76,6 @@ std::vector<std::string> WrapText(TextCache& text, std::string_view message, int
     }
     return out;
 }
-
-namespace {
-// Where things go on a w×h screen.
-struct Layout {
-    explicit Layout(TextCache& text, int w, int h)
-        : px(std::max(12, h / 48)),
-          titlePx(px * 3 / 2),
-          margin(static_cast<float>(std::max(12, w / 20))),
-          width(static_cast<float>(w) - 2.0f * margin),
-          titleH(static_cast<float>(text.LineHeight(titlePx))),
-          lineH(static_cast<float>(std::max(1, text.LineHeight(px)))),
-          top(margin + titleH * 1.5f),
-          footerY(static_cast<float>(h) - margin - lineH) {}
-    int px, titlePx;
-    float margin, width, titleH, lineH, top, footerY;
-};
-}  // namespace
 
 std::vector<std::string> FatalScreenLines(TextCache& text, const std::string& message, int w, int h) {
     const Layout l(text, w, h);
