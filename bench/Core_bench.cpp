@@ -1,14 +1,18 @@
-// Costs of the scene core: building and tearing down a template tree, freeing a level's worth of objects
-// (destroyed one by one, or at once while each runs a routine), and one frame over many components.
+// Costs of the scene core: reading a content file, building and tearing down a template tree, freeing a
+// level's worth of objects (destroyed one by one, or at once while each runs a routine), and one frame over
+// many components.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/content/Content.hpp"
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
@@ -112,6 +116,19 @@ void BM_FreeLevelWhosePiecesRunRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FreeLevelWhosePiecesRunRoutines)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Reading a template file the first time it is needed (every level file is read once, when it first loads).
+void BM_ParseTheLargestShippedLevel(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(ORVANE_SOURCE_DIR) / "content/templates/levels/Random2.json", std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> errors;
+    for (auto _ : state) {
+        nlohmann::json doc;
+        benchmark::DoNotOptimize(Engine::ParseContentJson(text, "templates/levels/Random2.json", doc, errors));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTheLargestShippedLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOver10000UpdatingComponents(benchmark::State& state) {
     Engine::Runtime rt;
