@@ -1,12 +1,23 @@
 #include "game/flow/LevelMono.hpp"
 
+#include "engine/services/Log.hpp"
 #include "game/flow/GameManager.hpp"
 
 namespace OrvaneGame::Managers {
 
 using OrvaneCore::Managers::Singleton;
 
+namespace {
+// A level is won or lost once: a second report would save the win twice (skipping a level) or report a
+// fail after the win the player already saw.
+bool AlreadyEnded(bool ended) {
+    if (ended) Engine::Log::Warning("The level has already ended; a second win or fail is ignored.");
+    return ended;
+}
+}  // namespace
+
 void LevelMono::FireLevelWinStartedCase() {
+    if (AlreadyEnded(_ended)) return;
     _ended = true;
     if (auto gm = Singleton::Get<GameManager>()) gm->OnLevelWinStarted.Raise();
     FireLevelWinEndedCase();
@@ -18,6 +29,7 @@ void LevelMono::FireLevelWinEndedCase() {
 }
 
 void LevelMono::FireLevelFailStartedCase() {
+    if (AlreadyEnded(_ended)) return;
     _ended = true;
     if (auto gm = Singleton::Get<GameManager>()) gm->OnLevelFailStarted.Raise();
     FireLevelFailEndedCase();

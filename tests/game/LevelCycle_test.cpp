@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/services/PublisherService.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/services/Storage.hpp"
@@ -178,6 +179,29 @@ TEST_F(LevelCycleTest, AFailSavesBeforeItReportsShowsTheFailPanelOverTheRunAndRe
     EXPECT_EQ(lm->CurrentLevel()->gameObject().Name(), "Level1");
     EXPECT_EQ(gm->CoreSaveData().LevelNumber, 0);
     EXPECT_FALSE(Active("gameOverPanel"));
+}
+
+// Whatever reports a second end of the same level (a cheat, a second trigger), the first one stands: the
+// progress moves on once and the player is told once.
+TEST_F(LevelCycleTest, ALevelEndsOnceWhateverReportsItAgain) {
+    struct Case { bool firstWin, secondWin; int levelNumber; const char* panel; const char* report; };
+    for (const Case& c : {Case{true, true, 1, "winPanel", "completed 1"}, Case{true, false, 1, "winPanel", "completed 1"},
+                          Case{false, true, 0, "gameOverPanel", "failed 1"}, Case{false, false, 0, "gameOverPanel", "failed 1"}}) {
+        SCOPED_TRACE(std::string(c.firstWin ? "win" : "fail") + " then " + (c.secondWin ? "win" : "fail"));
+        TearDown();
+        SetUp();
+        TapAt({270, 600});
+        auto end = [&](bool win) { win ? lm->CurrentLevel()->FireLevelWinStartedCase() : lm->CurrentLevel()->FireLevelFailStartedCase(); };
+        end(c.firstWin);
+        Engine::LogCapture log;
+        end(c.secondWin);
+        EXPECT_EQ(gm->CoreSaveData().LevelNumber, c.levelNumber);
+        EXPECT_EQ(gm->CoreSaveData().LevelIndex, c.levelNumber);
+        ASSERT_EQ(publisher->notes.size(), 2u);
+        EXPECT_EQ(publisher->notes[1].rfind(c.report, 0), 0u) << publisher->notes[1];
+        EXPECT_TRUE(Active(c.panel));
+        EXPECT_TRUE(log.Contains("already ended"));
+    }
 }
 
 TEST_F(LevelCycleTest, ANextPressWithTheRemoteSwitchOnAfterAWinReportsNothingMore) {
