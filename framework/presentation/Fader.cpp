@@ -74,7 +74,9 @@ void Fader::Fade() {
 }
 
 void Fader::FadeInOut() {
-    if (_isFading) return;
+    // One cover-hold-uncover at a time: a second one during the hold would fight the first for the alpha.
+    if (_isFading || _inOutRunning) return;
+    _inOutRunning = true;
     StartRoutine(FadeInOutRoutine());
 }
 
@@ -96,11 +98,22 @@ Engine::Routine Fader::FadeInOutRoutine() {
     co_await FadeHalf(1.0f, fadeInDuration);
     co_await Engine::WaitForSeconds{waitDuration};
     co_await FadeHalf(0.0f, fadeOutDuration);
+    EndFadeInOut();
+}
+
+void Fader::EndFadeInOut() {
+    SetAlpha(0.0f);
     if (auto* img = _fadeImg.Get()) img->SetEnabled(false);
+    _isFading = false;
+    _inOutRunning = false;
 }
 
 void Fader::OnDisable() {
+    // The tween's kill hook lands its fade on its end state. The in-out routine has already been stopped
+    // by now; it ends as it would have, clear, so no half-dark cover is left catching taps and later fades
+    // are not refused as if one still ran.
     if (_fadeTween.IsActive()) _fadeTween.Kill(false);
+    if (_inOutRunning) EndFadeInOut();
 }
 
 }  // namespace OrvaneCore::Managers

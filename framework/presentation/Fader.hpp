@@ -44,11 +44,13 @@ private:
     void FinishFade(bool covering);
     Engine::Routine FadeInOutRoutine();
     Engine::Routine FadeHalf(float to, float duration);
+    void EndFadeInOut();
 
     Engine::Ref<Engine::UI::Image> _fadeImg;
     Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;
     bool _isFadeIn = false;
     bool _isFading = false;
+    bool _inOutRunning = false;   // a FadeInOut routine is under way, holding included
     Engine::Tween _fadeTween;
 };
 
