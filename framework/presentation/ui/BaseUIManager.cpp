@@ -48,6 +48,12 @@ void BaseUIManager::Construct() {
     if (levelScore) _wiring.Add(levelScore->OnValueChanged.Add([this] { LevelScoreOnValueChanged(); }));
 }
 
+void BaseUIManager::EndInitialization() {
+    // The icon shows the switch in force, so it follows the window's switch as well as its own taps.
+    if (SettingsManager* settings = GetSettingsManager())
+        _wiring.Add(settings->OnHapticButtonClicked.Add([this] { SwitchHapticColor(); }));
+}
+
 void BaseUIManager::OnDisable() {
     _wiring.DisconnectAll();
     OnNextButtonClicked.RemoveAllListeners();

@@ -26,6 +26,8 @@ public:
     static void Fields(Engine::FieldVisitor& v);
 
     void Construct() override;
+    // Every manager exists by now: the vibration icon starts following the settings window's switch.
+    void EndInitialization() override;
     void OnDisable() override;
 
     virtual void ShowInGameUI();
@@ -73,7 +75,7 @@ public:
     std::shared_ptr<EventSystemHandler::FloatVariable> levelScore;
 
 private:
-    Engine::ConnectionList _wiring;   // button clicks and score variables
+    Engine::ConnectionList _wiring;   // button clicks, score variables and the settings window's vibration switch
 };
 
 }  // namespace OrvaneCore::Managers
