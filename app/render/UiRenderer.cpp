@@ -192,13 +192,31 @@ void UiRenderer::DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std
             start = nl + 1;
         }
     }
+    auto lineWidth = [&text](const std::vector<Piece>& line, int px) {
+        float width = 0.0f;
+        for (const auto& p : line) width += static_cast<float>(text.Measure(p.text, px));
+        return width;
+    };
+    auto widest = [&](int px) {
+        float w = 0.0f;
+        for (const auto& line : lines) w = std::max(w, lineWidth(line, px));
+        return w;
+    };
+    // A label never runs past the sides of its rectangle: a text too wide for it is drawn at the largest
+    // size that fits, so a long title or a large amount stays on its plate and on the screen whatever the
+    // screen's shape or the font's exact widths.
+    if (const float wide = widest(pixelSize); wide > rect.width && wide > 0.0f) {
+        int px = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * rect.width / wide));
+        while (px > 1 && widest(px) > rect.width) --px;   // hinting does not scale exactly
+        pixelSize = px;
+    }
+    if (pixelSize < 2) return;
     const float lineH = static_cast<float>(text.LineHeight(pixelSize));
     const float total = lineH * static_cast<float>(lines.size());
     const int row = alignment / 3, col = alignment % 3;   // TextAlignment: rows upper/middle/lower, columns left/centre/right
     float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - total) * 0.5f : rect.YMax() - total;
     for (const auto& line : lines) {
-        float width = 0.0f;
-        for (const auto& p : line) width += static_cast<float>(text.Measure(p.text, pixelSize));
+        const float width = lineWidth(line, pixelSize);
         float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - width) * 0.5f : rect.XMax() - width;
         for (const auto& p : line) {
             const TextTexture* tex = text.Get(p.text, pixelSize);

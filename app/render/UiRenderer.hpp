@@ -29,7 +29,8 @@ public:
     // Releases masks unused for a while.
     void EndFrame();
 
-    // Rich text inside a screen rectangle, aligned as the label asks; used by the overlay too.
+    // Rich text inside a screen rectangle, aligned as the label asks, made smaller when it is too wide for
+    // the rectangle; used by the overlay too.
     static void DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std::vector<Engine::UI::TextRun>& runs,
                              const Engine::UI::Rect& rect, int pixelSize, int alignment);
 

@@ -4,64 +4,21 @@
 // or allowed for with tolerances.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <memory>
 
-#include "app/render/FrameRenderer.hpp"
-#include "engine/services/Screen.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "render/SoftwareTarget.hpp"
 #include "support/TestContent.hpp"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-class SoftwareTarget {
-public:
-    SoftwareTarget(int w, int h) {
-        Engine::Screen::SetSize(w, h);
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        _renderer = SDL_CreateSoftwareRenderer(_surface);
-        _frame = std::make_unique<Render::FrameRenderer>(_renderer);
-    }
-    ~SoftwareTarget() {
-        _frame.reset();
-        SDL_DestroyRenderer(_renderer);
-        SDL_FreeSurface(_surface);
-        Engine::Screen::SetSize(540, 960);
-    }
-    void Draw(Engine::Runtime& rt) { _frame->Draw(rt.GetScene()); }
-    Rgb At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch;
-        const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
-    Rgb At(const Engine::Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
-    // Pixels in the rectangle whose channels are all at least `min`.
-    int CountBright(int x0, int y0, int x1, int y1, int min) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                Rgb c = At(x, y);
-                n += c.r >= min && c.g >= min && c.b >= min;
-            }
-        return n;
-    }
-    Render::FrameRenderer& Frame() { return *_frame; }
-
-private:
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    std::unique_ptr<Render::FrameRenderer> _frame;
-};
+using RenderTest::Rgb;
+using RenderTest::SoftwareTarget;
 
 ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)

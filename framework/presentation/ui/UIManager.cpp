@@ -42,8 +42,9 @@ void UIManager::GameStateChanged(GameState state) {
     else if (state == GameState::Init) area->SetActive(true);
 }
 
+// Worked out again every physics step, not once: the camera's lens changes between its states and the
+// screen may be resized, and a target kept from the first step would then sit beside the counter.
 void UIManager::FixedUpdate() {
-    if (_hasPointPos) return;
     if (!_camera) {
         // The camera rig may be created after the interface.
         if (auto* cam = Engine::Camera::Main()) {

@@ -27,7 +27,7 @@ public:
 
     void GameStateChanged(GameState state);
     // The collectables' target: a point 10 units along the camera ray through `collectablePoint`, in the
-    // camera's local space, with the camera transform to convert it back.
+    // camera's local space, with the camera transform to convert it back. Kept current every physics step.
     std::pair<Engine::Vector3, Engine::Transform*> GetCollectablePos() const;
     bool HasPointPos() const { return _hasPointPos; }
 
