@@ -32,7 +32,7 @@ using OrvaneCore::Managers::Singleton;
 
 namespace {
 
-constexpr const char* Window = "Bootstrap/SettingsManager/panel/Window/";
+const std::string Window = "Bootstrap/SettingsManager/panel/Window";
 constexpr const char* InGameHaptic = "Bootstrap/UIManager/InGameUI/hapticButton";
 
 // The game started on a data folder that outlives it, so that it can be started again on the same files.
@@ -63,8 +63,7 @@ protected:
     // A tap on the centre of the widget, through the input queue and the interface's hit test.
     void Tap(const std::string& path) { TapObject(Object(path)); }
     void TapObject(Engine::GameObject& obj) {
-        const std::string path = obj.Name();
-        ASSERT_TRUE(obj.ActiveInHierarchy()) << path;
+        ASSERT_TRUE(obj.ActiveInHierarchy()) << obj.Name();
         const auto r = Engine::UI::RectTransform::ScreenRectOf(obj);
         const Engine::Vector2 p{r.x + r.width / 2, r.y + r.height / 2};
         Engine::Input::FingerDown(0, p);
@@ -75,7 +74,7 @@ protected:
     // The window's row whose caption reads `caption` (SOUND, MUSIC, VIBRATION), found as a player finds it.
     Engine::GameObject& Row(const std::string& caption) {
         Engine::GameObject* found = nullptr;
-        Walk(Object(std::string(Window).substr(0, std::string(Window).size() - 1)), [&](Engine::GameObject& o) {
+        Walk(Object(Window), [&](Engine::GameObject& o) {
             auto* text = o.GetComponent<Engine::UI::Text>();
             if (!found && text && text->text == caption && o.transform().Parent()) found = &o.transform().Parent()->gameObject();
         });
@@ -98,7 +97,7 @@ protected:
     void TapSwitch(const std::string& caption) {
         Tap("Bootstrap/UIManager/InGameUI/settingsButton");
         TapObject(SwitchOf(caption));
-        Tap(std::string(Window) + "exitButton2");
+        Tap(Window + "/exitButton2");
     }
     // The state a row shows in words: its text other than the caption.
     std::string Label(const std::string& caption) {
@@ -110,7 +109,7 @@ protected:
         return shown;
     }
     std::string Sprite(const std::string& caption) { return SwitchOf(caption).GetComponent<Engine::UI::Image>()->sprite; }
-    float HapticIconGrey() { return Object(InGameHaptic).GetComponent<Engine::UI::Image>()->color.r; }
+    float HapticIconTint() { return Object(InGameHaptic).GetComponent<Engine::UI::Image>()->color.r; }
     // What the preference file on disk holds for a key.
     int Stored(const std::string& key) {
         auto doc = nlohmann::json::parse(TestSupport::ReadBytes(data / "prefs.json"));
@@ -167,20 +166,20 @@ TEST_F(SettingsWindowTest, EachSwitchTurnsOffItsOwnFeatureShowsItIsStoredAtOnceA
 }
 
 TEST_F(SettingsWindowTest, TheInGameVibrationIconShowsTheSettingInForceWhereverItWasChanged) {
-    EXPECT_EQ(HapticIconGrey(), 1.0f);
+    EXPECT_EQ(HapticIconTint(), 1.0f);
     TapSwitch("VIBRATION");             // off in the window
-    EXPECT_EQ(HapticIconGrey(), 0.5f);
+    EXPECT_EQ(HapticIconTint(), 0.5f);
     Tap(InGameHaptic);                     // on again with the icon
-    EXPECT_EQ(HapticIconGrey(), 1.0f);
+    EXPECT_EQ(HapticIconTint(), 1.0f);
     EXPECT_EQ(Label("VIBRATION"), "OPEN");
     EXPECT_FALSE(Singleton::Get<HapticManager>()->IsDisable());
     EXPECT_EQ(Stored("OrvanePlayerHaptic"), 0);
     Tap(InGameHaptic);                     // off with the icon
     EXPECT_EQ(Label("VIBRATION"), "CLOSED");
     Restart();
-    EXPECT_EQ(HapticIconGrey(), 0.5f);
+    EXPECT_EQ(HapticIconTint(), 0.5f);
     TapSwitch("VIBRATION");             // on in the window
-    EXPECT_EQ(HapticIconGrey(), 1.0f);
+    EXPECT_EQ(HapticIconTint(), 1.0f);
     EXPECT_FALSE(Singleton::Get<HapticManager>()->IsDisable());
 }
 
@@ -189,7 +188,7 @@ TEST_F(SettingsWindowTest, TheVersionLineNamesTheShippedVersion) {
     auto project = nlohmann::json::parse(TestSupport::ReadBytes(Engine::Content::Root() / "project.json"));
     const std::string version = project.at("version").get<std::string>();
     ASSERT_FALSE(version.empty());
-    EXPECT_EQ(Object(std::string(Window) + "versionText").GetComponent<Engine::UI::Text>()->text, "Version: DUV" + version);
+    EXPECT_EQ(Object(Window + "/versionText").GetComponent<Engine::UI::Text>()->text, "Version: DUV" + version);
 }
 
 }  // namespace
