@@ -416,32 +416,21 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
+// One per-frame hook over every started, enabled, live component, in creation order. Components added during
+// the walk wait for the next frame; one whose hook is the base's empty one is skipped from then on.
+template <auto Hook>
+void Scene::RunHook(uint8_t skipFlag, const char* name) {
     const size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipFixedUpdate) || !c->IsAlive()) continue;
-        Hooks::Invoke(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (!c->_enabledCalled || !c->_started || (c->_skip & skipFlag) || !c->IsAlive()) continue;
+        Hooks::Invoke(*c, name, [c] { (c->*Hook)(); });
     }
 }
 
-void Scene::RunUpdate() {
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipUpdate) || !c->IsAlive()) continue;
-        Hooks::Invoke(*c, "Update", [c] { c->Update(); });
-    }
-}
-
-void Scene::RunLateUpdate() {
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_enabledCalled || !c->_started || (c->_skip & Component::SkipLateUpdate) || !c->IsAlive()) continue;
-        Hooks::Invoke(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate>(Component::SkipFixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunHook<&Component::Update>(Component::SkipUpdate, "Update"); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate>(Component::SkipLateUpdate, "LateUpdate"); }
 
 void Scene::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < _components.size(); ++i) {

@@ -110,6 +110,8 @@ private:
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);
     static void RunDisableHooks(GameObject& obj);
+    template <auto Hook>
+    void RunHook(uint8_t skipFlag, const char* name);
     static void RunDestroyHooks(GameObject& obj);
     static void DestroyComponent(Component& c);
     void FreeDead();

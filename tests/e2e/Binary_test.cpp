@@ -15,29 +15,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "support/Shell.hpp"
 #include "support/TempDataFolder.hpp"
 #include "support/TestContent.hpp"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the binary with `args`; a run that has not ended after a minute is stopped (status 124), so a run
-// that would never end fails its test instead of hanging the suite.
-Result RunOrvane(const std::string& args) {
-    std::string cmd = "timeout 60 " + std::string(ORVANE_BINARY) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using TestSupport::Result;
+using TestSupport::RunOrvane;
 
 // A copy of the shipped content with one file changed.
 class BrokenContent {

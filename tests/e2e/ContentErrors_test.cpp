@@ -16,29 +16,17 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/Shell.hpp"
 #include "support/TestContent.hpp"
 
 namespace {
 
+using TestSupport::Result;
+using TestSupport::RunOrvane;
+using TestSupport::Shell;
+
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-Result Orvane(const std::string& args) { return Shell(std::string(ORVANE_BINARY) + " " + args); }
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -121,10 +109,10 @@ TEST(ContentErrors, ValidateNamesFileAndPathAndARunStopsWithTheSameMessageAndSta
         SCOPED_TRACE(std::string(c.change.file) + " " + c.change.pointer);
         MutatedContent content;
         content.Apply(c.change);
-        Result check = Orvane("validate --content " + content.Dir());
+        Result check = RunOrvane("validate --content " + content.Dir());
         EXPECT_EQ(check.status, 1) << check.out;
         EXPECT_NE(check.out.find(c.message), std::string::npos) << check.out;
-        Result run = Orvane("--headless --frames 300 --content " + content.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-mutant-data").string());
+        Result run = RunOrvane("--headless --frames 300 --content " + content.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-mutant-data").string());
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.out.find("orvane: bad content:\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
@@ -142,7 +130,7 @@ TEST(ContentErrors, ValidateKeepsListingPastEveryErrorItMeets) {
             applied.push_back(&c);
         }
     content.Apply({"project.json", "/scenes/3", "7"});
-    Result check = Orvane("validate --content " + content.Dir());
+    Result check = RunOrvane("validate --content " + content.Dir());
     EXPECT_EQ(check.status, 1) << check.out;
     EXPECT_GE(applied.size(), 6u);
     for (const Case* c : applied) EXPECT_NE(check.out.find(c->message), std::string::npos) << c->message << "\n" << check.out;
@@ -154,7 +142,7 @@ TEST(ContentErrors, ALevelFoundBrokenOnlyWhenItLoadsAfterAWinEndsTheRun) {
     content.Apply({"templates/levels/Level2.json", "/children/0/transform/position/0", "\"left\""});
     const fs::path dir = TestSupport::MakeTempDir("e2e-mutant-level2");
     std::ofstream(dir / "script.txt") << "wait 10\ntap 270 600\nwait 5\ncheat win\nwait 5\ntap-ui nextLevelButton\nwait 200\n";
-    Result run = Orvane("--headless --scene GameScene --frames 400 --summary - --content " + content.Dir() + " --data-dir " +
+    Result run = RunOrvane("--headless --scene GameScene --frames 400 --summary - --content " + content.Dir() + " --data-dir " +
                         (dir / "data").string() + " --script " + (dir / "script.txt").string());
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("templates/levels/Level2.json: /children/0/transform/position: expected [x, y, z], got a list of 3 values"),

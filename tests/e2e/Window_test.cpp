@@ -10,27 +10,14 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/Shell.hpp"
 #include "support/TestContent.hpp"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-Result Orvane(const std::string& args) { return Shell(std::string(ORVANE_BINARY) + " " + args); }
+using TestSupport::Result;
+using TestSupport::RunOrvane;
+using TestSupport::Shell;
 
 std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -52,32 +39,32 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
 TEST(BotRuns, TheRandomBotStartsARunAndTheSameSeedPrintsTheSameSummary) {
     auto data1 = TestSupport::MakeTempDir("e2e-bot"), data2 = TestSupport::MakeTempDir("e2e-bot");
     const std::string args = "--headless --scene GameScene --bot random --seed 5 --frames 240 --summary - --data-dir ";
-    Result a = Orvane(args + data1.string()), b = Orvane(args + data2.string());
+    Result a = RunOrvane(args + data1.string()), b = RunOrvane(args + data2.string());
     EXPECT_EQ(a.status, 0) << a.out;
     // Its taps in the play area started the run (the level may even be over by the end).
     EXPECT_NE(a.out.find(R"({"event":"exit","frames":240,"state":")"), std::string::npos) << a.out;
     for (const char* before : {R"("state":"Init")", R"("state":"GameStarted")"}) EXPECT_EQ(a.out.find(before), std::string::npos) << a.out;
     EXPECT_EQ(a.out, b.out);
-    Result bad = Orvane("--headless --bot sleepy");
+    Result bad = RunOrvane("--headless --bot sleepy");
     EXPECT_EQ(bad.status, 2) << bad.out;
     EXPECT_NE(bad.out.find("--bot"), std::string::npos) << bad.out;
 }
 
 TEST(Screenshots, TheLastFrameAndEveryNthFrameAreSavedAsPortraitPngs) {
     auto dir = TestSupport::MakeTempDir("e2e-shots");
-    Result r = Orvane("--headless --scene GameScene --frames 100 --data-dir " + dir.string() + " --screenshot " +
+    Result r = RunOrvane("--headless --scene GameScene --frames 100 --data-dir " + dir.string() + " --screenshot " +
                       (dir / "last.png").string() + " --screenshot-every 50 --screenshot-dir " + (dir / "every").string());
     EXPECT_EQ(r.status, 0) << r.out;
     for (const char* f : {"last.png", "every/frame-000050.png", "every/frame-000100.png"})
         EXPECT_EQ(PngSize(dir / f), std::make_pair(540, 960)) << f;
     EXPECT_FALSE(std::filesystem::exists(dir / "every/frame-000025.png"));
-    Result wide = Orvane("--headless --frames 5 --width 800 --height 600 --screenshot " + (dir / "wide.png").string());
+    Result wide = RunOrvane("--headless --frames 5 --width 800 --height 600 --screenshot " + (dir / "wide.png").string());
     EXPECT_EQ(PngSize(dir / "wide.png"), std::make_pair(800, 600)) << wide.out;
 
-    EXPECT_EQ(Orvane("--headless --frames 5 --screenshot-every 5").status, 2);
+    EXPECT_EQ(RunOrvane("--headless --frames 5 --screenshot-every 5").status, 2);
     // A screenshot that cannot be written is a failed run, not a quiet success.
     WriteFile(dir / "file", "x");
-    Result bad = Orvane("--headless --frames 5 --screenshot " + (dir / "file" / "shot.png").string());
+    Result bad = RunOrvane("--headless --frames 5 --screenshot " + (dir / "file" / "shot.png").string());
     EXPECT_EQ(bad.status, 1) << bad.out;
     EXPECT_NE(bad.out.find("screenshot failed"), std::string::npos) << bad.out;
 }
