@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "app/GameLoop.hpp"
 #include "app/render/FrameRenderer.hpp"
 #include "engine/services/Screen.hpp"
 
@@ -50,12 +49,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Frontend> MakeHeadlessFrontend(const Options& options) { return std::make_unique<HeadlessFrontend>(options); }
-
-int RunHeadless(const Options& options) {
-    std::vector<ScriptCommand> commands;
-    if (auto status = LoadScript(options, commands)) return *status;
-    auto frontend = MakeHeadlessFrontend(options);
-    return RunGame(options, std::move(commands), *frontend);
-}
 
 }  // namespace App

@@ -10,7 +10,4 @@ namespace App {
 
 std::unique_ptr<Frontend> MakeHeadlessFrontend(const Options& options);
 
-// Script, headless front-end and the frame loop together.
-int RunHeadless(const Options& options);
-
 }  // namespace App
