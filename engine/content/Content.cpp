@@ -403,9 +403,12 @@ private:
 
 namespace {
 
-std::shared_ptr<Asset> LoadAssetImpl(std::string_view name, std::vector<std::string>& errors) {
+// `shared`: the one cached, authored instance; otherwise a fresh instance read again from the file, which
+// is never cached (its references to other assets still load the shared ones).
+std::shared_ptr<Asset> LoadAssetImpl(std::string_view name, std::vector<std::string>& errors, bool shared = true) {
     Caches& c = C();
-    if (auto it = c.assets.find(name); it != c.assets.end()) return it->second;
+    if (shared)
+        if (auto it = c.assets.find(name); it != c.assets.end()) return it->second;
     if (!SafeName(name)) {
         errors.push_back("asset name '" + std::string(name) + "' is not a plain content name");
         return nullptr;
@@ -433,13 +436,13 @@ std::shared_ptr<Asset> LoadAssetImpl(std::string_view name, std::vector<std::str
     std::shared_ptr<Asset> asset(raw);
     asset->SetName(std::string(name));
     // Cached before its fields load, so assets may refer to each other.
-    c.assets.emplace(std::string(name), asset);
+    if (shared) c.assets.emplace(std::string(name), asset);
     size_t before = errors.size();
     ReadFields(*asset, *type, *doc, ctx, {"type"});
     for (auto& d : deferred) d();
     if (type->validate) type->validate(*asset, ctx);
     if (errors.size() != before) {
-        c.assets.erase(c.assets.find(name));
+        if (shared) c.assets.erase(c.assets.find(name));
         return nullptr;
     }
     return asset;
@@ -760,6 +763,14 @@ std::vector<std::unique_ptr<GameObject>> Content::BuildScene(Scene& scene, std::
 std::shared_ptr<Asset> Content::LoadAssetAny(std::string_view name) {
     std::vector<std::string> errors;
     auto a = LoadAssetImpl(name, errors);
+    ThrowIfErrors(errors);
+    if (!a) throw ContentError({FileOf("assets", name) + ": could not be loaded"});
+    return a;
+}
+
+std::shared_ptr<Asset> Content::CopyAssetAny(std::string_view name) {
+    std::vector<std::string> errors;
+    auto a = LoadAssetImpl(name, errors, false);
     ThrowIfErrors(errors);
     if (!a) throw ContentError({FileOf("assets", name) + ": could not be loaded"});
     return a;

@@ -47,6 +47,17 @@ public:
     }
     static std::shared_ptr<Asset> LoadAssetAny(std::string_view name);
 
+    // A run-time copy of the named data asset: a fresh instance read again from its file, sharing nothing
+    // mutable with the authored one (which never changes at run time) or with other copies. Assets it
+    // refers to are the shared authored ones. Throws ContentError like LoadAsset.
+    template <class T>
+    static std::shared_ptr<T> CopyAsset(std::string_view name) {
+        auto a = std::dynamic_pointer_cast<T>(CopyAssetAny(name));
+        if (!a) ThrowWrongAssetType(name, DemangledName(typeid(T)));
+        return a;
+    }
+    static std::shared_ptr<Asset> CopyAssetAny(std::string_view name);
+
     // The root component types of a template (following a root that is itself a template instance).
     static std::vector<const TypeInfo*> TemplateRootTypes(std::string_view name, std::vector<std::string>& errors);
 

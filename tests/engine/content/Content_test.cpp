@@ -102,6 +102,31 @@ TEST_F(ContentTest, FieldsReferencesAssetsAndNestedInstancesWithOverridesLoad) {
     EXPECT_EQ(leadWalker->partner->speed, 9);              // overridden from outside
 }
 
+TEST_F(ContentTest, CopiesOfAnAssetShareNothingMutableWithTheAuthoredOneOrEachOther) {
+    content.Write("assets/Holder.json", R"({"type": "Palette", "tint": "#102030", "weights": [1, 2]})");
+    auto authored = Content::LoadAsset<Palette>("Holder");
+    auto first = Content::CopyAsset<Palette>("Holder");
+    auto second = Content::CopyAsset<Palette>("Holder");
+    ASSERT_NE(first.get(), authored.get());
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(first->Name(), "Holder");
+    EXPECT_EQ(first->weights, authored->weights);
+    EXPECT_EQ(first->tint, authored->tint);
+
+    first->weights.push_back(9);
+    first->tint = Color(1, 1, 1, 1);
+    EXPECT_EQ(authored->weights, (std::vector<float>{1, 2}));
+    EXPECT_EQ(second->weights, (std::vector<float>{1, 2}));
+    EXPECT_NE(authored->tint, first->tint);
+    // The authored asset stays the cached one; a copy taken later starts from the file again.
+    EXPECT_EQ(Content::LoadAsset<Palette>("Holder").get(), authored.get());
+    EXPECT_EQ(Content::CopyAsset<Palette>("Holder")->weights, (std::vector<float>{1, 2}));
+
+    EXPECT_THROW(Content::CopyAsset<Palette>("Missing"), ContentError);
+    content.Write("assets/Broken.json", R"({"type": "Palette", "weights": "no"})");
+    EXPECT_THROW(Content::CopyAsset<Palette>("Broken"), ContentError);
+}
+
 TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
     struct Case {
         const char* body;
