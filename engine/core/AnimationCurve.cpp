@@ -33,11 +33,11 @@ float AnimationCurve::Evaluate(float time) const {
     const float s = (time - k0.time) / dt;
     const float s2 = s * s;
     const float s3 = s2 * s;
-    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
     const float h10 = s3 - 2.0f * s2 + s;
     const float h01 = -2.0f * s3 + 3.0f * s2;
     const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * dt * OutSlope(i) + h01 * k1.value + h11 * dt * InSlope(i + 1);
+    // The Hermite form written as a step from the first value, so a flat segment stays exactly flat.
+    return k0.value + h01 * (k1.value - k0.value) + h10 * dt * OutSlope(i) + h11 * dt * InSlope(i + 1);
 }
 
 }  // namespace Engine

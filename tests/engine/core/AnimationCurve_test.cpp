@@ -51,11 +51,10 @@ TEST(AnimationCurve, EmptyOneKeyAndFlatCurvesReadConstantValues) {
     EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0.0f);
     EXPECT_TRUE(AnimationCurve().Empty());
     const AnimationCurve one = Keys({{2, 3}});
-    const AnimationCurve flat = Keys({{0, 4}, {0.3f, 4}, {1, 4}});
-    for (float t : {-1.0f, 0.0f, 0.2f, 2.0f, 5.0f}) {
-        EXPECT_EQ(one.Evaluate(t), 3.0f) << t;
-        EXPECT_EQ(flat.Evaluate(t), 4.0f) << t;
-    }
+    const AnimationCurve flat = Keys({{0, 0.3f}, {0.3f, 0.3f}, {1, 0.3f}});
+    for (float t : {-1.0f, 0.0f, 2.0f, 5.0f}) EXPECT_EQ(one.Evaluate(t), 3.0f) << t;
+    // Exactly the value all along, not a rounding away from it: callers take the spread of the samples.
+    for (int i = -10; i <= 110; ++i) EXPECT_EQ(flat.Evaluate(static_cast<float>(i) * 0.01f), 0.3f) << i;
     EXPECT_EQ(one.FirstTime(), 2.0f);
     EXPECT_EQ(one.LastTime(), 2.0f);
 }
