@@ -8,7 +8,6 @@
 
 #include "engine/content/Content.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/services/Prefs.hpp"
 #include "framework/save/LocalDiskSaveManager.hpp"
 #include "framework/save/SavePathHelper.hpp"
 #include "game/flow/GameManager.hpp"
