@@ -452,6 +452,14 @@ void ThrowIfErrors(std::vector<std::string>& errors) {
     if (!errors.empty()) throw ContentError(std::move(errors));
 }
 
+std::shared_ptr<Asset> LoadAssetOrThrow(std::string_view name, bool shared) {
+    std::vector<std::string> errors;
+    auto a = LoadAssetImpl(name, errors, shared);
+    ThrowIfErrors(errors);
+    if (!a) throw ContentError({FileOf("assets", name) + ": could not be loaded"});
+    return a;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -760,21 +768,9 @@ std::vector<std::unique_ptr<GameObject>> Content::BuildScene(Scene& scene, std::
     return roots;
 }
 
-std::shared_ptr<Asset> Content::LoadAssetAny(std::string_view name) {
-    std::vector<std::string> errors;
-    auto a = LoadAssetImpl(name, errors);
-    ThrowIfErrors(errors);
-    if (!a) throw ContentError({FileOf("assets", name) + ": could not be loaded"});
-    return a;
-}
+std::shared_ptr<Asset> Content::LoadAssetAny(std::string_view name) { return LoadAssetOrThrow(name, true); }
 
-std::shared_ptr<Asset> Content::CopyAssetAny(std::string_view name) {
-    std::vector<std::string> errors;
-    auto a = LoadAssetImpl(name, errors, false);
-    ThrowIfErrors(errors);
-    if (!a) throw ContentError({FileOf("assets", name) + ": could not be loaded"});
-    return a;
-}
+std::shared_ptr<Asset> Content::CopyAssetAny(std::string_view name) { return LoadAssetOrThrow(name, false); }
 
 void Content::ThrowWrongAssetType(std::string_view name, const std::string& wanted) {
     throw ContentError({FileOf("assets", name) + ": /type: the asset is not a " + wanted});

@@ -14,6 +14,16 @@ ORVANE_REGISTER_COMPONENT(UpgradeManager)
 
 void UpgradeManager::Fields(Engine::FieldVisitor& v) { v.Field("upgradeList", &UpgradeManager::upgradeList); }
 
+void UpgradeManager::OnValidate(Engine::LoadContext& ctx) {
+    // Names are the keys of the copies and of the save entries: two upgrades of one name would share them.
+    std::unordered_set<std::string> names;
+    for (const auto& authored : upgradeList) {
+        if (!authored) ctx.Error("upgradeList holds an empty entry");
+        else if (!names.insert(authored->UpgradeName()).second)
+            ctx.Error("upgradeList holds two upgrades named '" + authored->UpgradeName() + "'");
+    }
+}
+
 void UpgradeManager::Construct() {
     MakeSingleton<UpgradeManager>();
     for (const auto& authored : upgradeList) {

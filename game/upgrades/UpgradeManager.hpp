@@ -12,6 +12,7 @@
 
 namespace Engine {
 class FieldVisitor;
+class LoadContext;
 }
 
 namespace OrvaneGame::InGame::UpgradeSystem {
@@ -19,6 +20,7 @@ namespace OrvaneGame::InGame::UpgradeSystem {
 class UpgradeManager : public OrvaneCore::Managers::ManagerBase {
 public:
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
 
     void Construct() override;
     void StartInitialization() override;

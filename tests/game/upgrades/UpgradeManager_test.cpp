@@ -135,6 +135,30 @@ TEST_F(UpgradeManagerTest, AdvertLevelsAreSavedAtOnceAndRestoredWithTheLevels) {
     EXPECT_FLOAT_EQ(um->GetUpgradeData("Speed")->Cost(), 100);
 }
 
+TEST_F(UpgradeManagerTest, AManagerListingAnUpgradeNameTwiceOrAnEmptyEntryIsAContentError) {
+    content.Write("assets/SpeedAgain.json", R"({"type": "UpgradeData", "upgradeName": "Speed", "maxLevel": 1,
+        "useList": true, "valueList": [0, 1]})");
+    struct Case {
+        const char* list;
+        const char* expected;
+    } cases[] = {
+        {R"([{"asset": "Speed"}, {"asset": "SpeedAgain"}])", "upgradeList holds two upgrades named 'Speed'"},
+        {R"([{"asset": "Speed"}, null])", "upgradeList holds an empty entry"},
+    };
+    for (const auto& c : cases) {
+        content.Write("templates/Upgrades.json",
+                      std::string(R"({"components": [{"type": "UpgradeManager", "upgradeList": )") + c.list + "}]}");
+        Engine::Runtime rt;
+        try {
+            rt.GetScene().Instantiate("Upgrades");
+            ADD_FAILURE() << "loaded: " << c.list;
+        } catch (const Engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("templates/Upgrades.json: /components/0: ") + c.expected),
+                      std::string::npos) << e.what();
+        }
+    }
+}
+
 // The game scene makes the manager, with the upgrades the arm ring, the hand level and the level end read.
 TEST(ShippedUpgrades, TheGameSceneHandsOutEveryUpgradeItsConsumersName) {
     TestSupport::TempDataFolder folder;
