@@ -12,10 +12,7 @@ UpgradeStatic::ButtonDictionary& UpgradeStatic::UpgradeButtonDictionary() {
     return dictionary;
 }
 
-int UpgradeStatic::GetUpgradeButtonValue(const std::string& id) {
-    const int* count = UpgradeButtonDictionary().Find(id);
-    return count ? *count : 0;
-}
+int UpgradeStatic::GetUpgradeButtonValue(const std::string& id) { return UpgradeButtonDictionary()[id]; }
 
 void UpgradeStatic::AddRewardedLevel(const std::string& id) {
     ++UpgradeButtonDictionary()[id];

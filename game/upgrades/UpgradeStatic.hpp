@@ -16,7 +16,7 @@ public:
     // The fill ratio last published by a partial upgrade button.
     static float PartialUpgradeButtonRatio;
 
-    // The rewarded count of an upgrade; 0 for a name with none (reading adds no entry).
+    // The rewarded count of an upgrade; a name without one gets an entry of 0, written with the next save.
     static int GetUpgradeButtonValue(const std::string& id);
     // One more rewarded level of `id`, saved at once.
     static void AddRewardedLevel(const std::string& id);

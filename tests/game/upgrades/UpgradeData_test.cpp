@@ -186,12 +186,14 @@ TEST_F(UpgradeDataTest, UpgradeGainsALevelThenRaisesItsEventsAndStopsAtTheMaximu
     EXPECT_EQ(data.UpgradeLevel(), 2);
 }
 
-TEST_F(UpgradeDataTest, AdvertLevelsAreCountedWithoutReadsAddingEntries) {
+TEST_F(UpgradeDataTest, AdvertLevelsAreCountedWhetherOrNotAReadCameFirst) {
+    // A read gives a name without advert levels its entry of 0.
     EXPECT_EQ(data.RewardedPurchaseCount(), 0);
-    data.GetTotalCost();
-    EXPECT_TRUE(UpgradeStatic::UpgradeButtonDictionary().Empty());   // reading added nothing
+    EXPECT_NE(UpgradeStatic::UpgradeButtonDictionary().Find("Speed"), nullptr);
+    // An advert level counts also when nothing read the count before it.
+    UpgradeStatic::UpgradeButtonDictionary().Clear();
     data.levelToCostValueDict = {{0, 50}};
-    data.Upgrade(true);   // no earlier read created the entry
+    data.Upgrade(true);
     EXPECT_EQ(UpgradeStatic::GetUpgradeButtonValue("Speed"), 1);
     EXPECT_EQ(data.Cost(), 100);   // an advert level leaves the price where it was
     data.Upgrade(false);

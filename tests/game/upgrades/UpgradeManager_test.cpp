@@ -123,10 +123,11 @@ TEST_F(UpgradeManagerTest, AdvertLevelsAreSavedAtOnceAndRestoredWithTheLevels) {
     // On disk straight away, without waiting for the game to shut down.
     EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 1}}));
     EXPECT_FLOAT_EQ(speed->Cost(), 100);
-    // Asking about upgrades without advert levels adds nothing to the record.
+    // Asking about an upgrade without advert levels gives it an entry of 0, kept with the next save.
     EXPECT_EQ(UpgradeStatic::GetUpgradeButtonValue("Income"), 0);
+    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 1}}));
     speed->Upgrade(true);
-    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 2}}));
+    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 2}, {"Income", 0}}));
 
     UpgradeStatic::UpgradeButtonDictionary().Clear();   // a new process
     Boot();
