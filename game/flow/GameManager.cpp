@@ -6,6 +6,7 @@
 #include "framework/presentation/ui/UIManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "framework/save/SavePathHelper.hpp"
+#include "game/upgrades/UpgradeStatic.hpp"
 
 namespace OrvaneGame::Managers {
 
@@ -55,9 +56,13 @@ void GameManager::Construct() {
     LoadAllData();
     // Writing straight back creates any missing file with its defaults on first launch.
     SaveAllData();
+    InGame::UpgradeSystem::UpgradeStatic::SetButtonUpgradeDict();
 }
 
-void GameManager::OnDisable() { OnGameInitialized.RemoveAllListeners(); }
+void GameManager::OnDisable() {
+    InGame::UpgradeSystem::UpgradeStatic::SaveButtonUpgradeDict();
+    OnGameInitialized.RemoveAllListeners();
+}
 
 void GameManager::LoadAllData() {
     LoadCoreSaveData();

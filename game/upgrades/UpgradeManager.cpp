@@ -40,8 +40,6 @@ void UpgradeManager::Construct() {
 void UpgradeManager::StartInitialization() {
     auto gm = OrvaneCore::Managers::Singleton::Get<Managers::GameManager>();
     if (!gm) return;
-    // The rewarded counts come from the same record as the levels, so they are restored together.
-    UpgradeStatic::SetButtonUpgradeDict();
     std::unordered_set<std::string> restored;
     for (const auto& saved : gm->UpgradeSaveData().UpgradeList) {
         UpgradeData* data = GetUpgradeData(saved.UpgradeKey);

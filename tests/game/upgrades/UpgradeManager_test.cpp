@@ -120,12 +120,11 @@ TEST_F(UpgradeManagerTest, AdvertLevelsAreSavedAtOnceAndRestoredWithTheLevels) {
     Boot();
     UpgradeData* speed = um->GetUpgradeData("Speed");
     speed->Upgrade(true);
-    // On disk straight away, without waiting for the game to shut down.
-    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 1}}));
+    // On disk straight away, without waiting for the game to shut down; the price computations at start-up
+    // gave every upgrade its entry.
+    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 1}, {"Income", 0}}));
     EXPECT_FLOAT_EQ(speed->Cost(), 100);
-    // Asking about an upgrade without advert levels gives it an entry of 0, kept with the next save.
     EXPECT_EQ(UpgradeStatic::GetUpgradeButtonValue("Income"), 0);
-    EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 1}}));
     speed->Upgrade(true);
     EXPECT_EQ(ReadSave().UpgradeButtonSaveList, (std::vector<StringToInt>{{"Speed", 2}, {"Income", 0}}));
 
