@@ -200,8 +200,10 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         view.frame = frame;
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
-        for (const char* name : kPanelButtonNames)
-            if (!view.panelButton) view.panelButton = WidgetCenter(runtime, name);
+        // The panel's button is looked for only when a bot will read it: the walk covers the whole scene.
+        if (options.bot != "none")
+            for (const char* name : kPanelButtonNames)
+                if (!view.panelButton) view.panelButton = WidgetCenter(runtime, name);
         bot->Act(view, sink);
         const float dt = frontend.FrameTime();
         shotThisFrame = options.screenshotEvery && (frame + 1) % *options.screenshotEvery == 0

@@ -174,18 +174,6 @@ void Scene::MarkTreeDead(GameObject& obj) {
     for (auto& child : obj.transform()._children) MarkTreeDead(*child);
 }
 
-void Scene::RunDisableHooks(GameObject& obj) {
-    for (size_t i = 0; i < obj._components.size(); ++i) {
-        Component* c = obj._components[i].get();
-        if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            obj.scene().StopRoutinesOf(*c);
-            Hooks::Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
-        }
-    }
-    for (size_t i = 0; i < obj.transform()._children.size(); ++i) RunDisableHooks(*obj.transform()._children[i]);
-}
-
 void Scene::RunDestroyHooks(GameObject& obj) {
     for (size_t i = 0; i < obj._components.size(); ++i) {
         Component* c = obj._components[i].get();
@@ -235,7 +223,7 @@ void Scene::Destroy(Object* obj, float delaySeconds) {
         return;
     }
     MarkTreeDead(*go);
-    RunDisableHooks(*go);
+    Deactivate(*go);
     RunDestroyHooks(*go);
     scene._deadObjects.push_back(go);
 }

@@ -109,7 +109,6 @@ private:
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);
-    static void RunDisableHooks(GameObject& obj);
     template <auto Hook>
     void RunHook(uint8_t skipFlag, const char* name);
     static void RunDestroyHooks(GameObject& obj);
