@@ -1,0 +1,57 @@
+// Plays keyframed clips over the transforms of an object's children: a controller asset names the states
+// (one clip, or a 1-D blend of clips along a float parameter), a state may be scrubbed by a float parameter
+// (its normalised time) instead of running on the clock, and a cross-fade mixes the outgoing pose into the
+// incoming one over a given time. Evaluated once per frame in the runtime's animator phase.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.hpp"
+
+namespace Engine {
+
+class FieldVisitor;
+class LoadContext;
+class AnimatorController;
+
+class Animator final : public Component {
+public:
+    static void Fields(FieldVisitor& v);   // controller
+    // Every clip target must name a child of this object (path relative to it) with the animated property.
+    void OnValidate(LoadContext& ctx);
+
+    bool HasState(std::string_view state) const;
+    bool HasParameter(std::string_view parameter) const;
+
+    // Jumps to a state at its start. An unknown state logs a warning once per name and changes nothing.
+    void Play(std::string_view state);
+    // Mixes from the current pose into `state` over `seconds` (0: a cut). Unknown states as in Play.
+    void CrossFade(std::string_view state, float seconds);
+
+    // Parameters the controller declares. Unknown names are ignored (Set) or read 0 (Get).
+    void SetFloat(std::string_view parameter, float value);
+    float GetFloat(std::string_view parameter) const;
+    // Index lookups for per-frame callers: ParameterIndex is -1 for an unknown name.
+    int ParameterIndex(std::string_view parameter) const;
+    void SetFloat(int parameterIndex, float value);
+
+    // The state playing (the target of a running cross-fade), empty before any.
+    std::string_view CurrentStateName() const;
+    bool IsInTransition() const;
+
+    // Advances the clock by `deltaTime` and writes the pose. The animator phase calls it every frame.
+    void Evaluate(float deltaTime);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    std::shared_ptr<AnimatorController> controller;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

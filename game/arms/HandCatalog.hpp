@@ -1,0 +1,33 @@
+// The hand of each hand level: its template and damage. Levels without an entry fall back to level 1
+// (up to 20) or level 20 (above), so the catalog is expected to hold both.
+#pragma once
+#include "engine/content/Asset.hpp"
+#include "engine/content/TemplateRef.hpp"
+#include "framework/helpers/SerializedDictionary.hpp"
+
+namespace Engine {
+class FieldVisitor;
+class LoadContext;
+}
+
+namespace Game::Scripts::InGame::HandSystem {
+
+class Hand;
+
+struct HandData {
+    float damage = 5.0f;
+    Engine::TemplateRef<Hand> handTemplate;
+};
+
+class HandCatalog final : public Engine::Asset {
+public:
+    static void Fields(Engine::FieldVisitor& v);   // handDataDict
+    void OnValidate(Engine::LoadContext& ctx);
+
+    // The entry of `level`, else of its fallback level; nullptr when neither exists.
+    const HandData* GetHandData(int level) const;
+
+    Orvane::Variable::SerializedDictionary<int, HandData> handDataDict;
+};
+
+}  // namespace Game::Scripts::InGame::HandSystem
