@@ -9,6 +9,8 @@ void Animator::Fields(FieldVisitor&) {}
 void Animator::OnValidate(LoadContext&) {}
 bool Animator::HasState(std::string_view) const { return false; }
 bool Animator::HasParameter(std::string_view) const { return false; }
+void Animator::RequireNames(LoadContext&, std::initializer_list<std::string_view>,
+                            std::initializer_list<std::string_view>) const {}
 void Animator::Play(std::string_view) {}
 void Animator::CrossFade(std::string_view, float) {}
 void Animator::SetFloat(std::string_view, float) {}

@@ -3,6 +3,7 @@
 // (its normalised time) instead of running on the clock, and a cross-fade mixes the outgoing pose into the
 // incoming one over a given time. Evaluated once per frame in the runtime's animator phase.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     void OnValidate(LoadContext& ctx);
 
     bool HasState(std::string_view state) const;
+    // For the OnValidate of components that drive this animator: reports, at the caller's current content
+    // path, every state and float parameter named here that the controller lacks (or a missing controller).
+    void RequireNames(LoadContext& ctx, std::initializer_list<std::string_view> states,
+                      std::initializer_list<std::string_view> parameters) const;
     bool HasParameter(std::string_view parameter) const;
 
     // Jumps to a state at its start. An unknown state logs a warning once per name and changes nothing.
