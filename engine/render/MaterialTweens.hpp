@@ -10,7 +10,9 @@ namespace Engine {
 
 class MeshRenderer;
 
-// Runs the float property `name` of material slot `slot` from `from` to `to` over `duration` seconds.
+// Runs the float property `name` of material slot `slot` from `from` to `to` over `duration` seconds, with
+// the tween engine's default ease (the returned handle can change it). A slot the renderer lacks is slot 0,
+// as MeshRenderer::GetMaterial reads it.
 Tween TweenMaterialFloat(MeshRenderer& renderer, size_t slot, std::string name, float from, float to, float duration);
 
 }  // namespace Engine
