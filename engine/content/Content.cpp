@@ -106,6 +106,9 @@ struct PendingValidation {
     const TypeInfo* type;
     std::string file;
     std::string path;
+    // "file: path" of the innermost template instance around the object whose overrides may have changed
+    // it; empty when the object is as its own template file says.
+    std::string instance = {};
 };
 
 }  // namespace
@@ -177,6 +180,7 @@ public:
         for (auto& v : _validations) {
             std::vector<std::function<void()>> none;
             LoadContext ctx(v.file, _errors, none);
+            const size_t before = _errors.size();
             if (!v.path.empty()) {
                 // Re-enter the recorded JSON path so messages point at the component.
                 auto s = ctx.Enter(v.path);
@@ -184,6 +188,9 @@ public:
             } else {
                 v.type->validate(*v.object, ctx);
             }
+            // A fault that an instance's overrides brought in is not in the component's own file alone.
+            if (!v.instance.empty())
+                for (size_t i = before; i < _errors.size(); ++i) _errors[i] += " (in the instance at " + v.instance + ")";
         }
         _validations.clear();
     }
@@ -329,6 +336,7 @@ private:
             return nullptr;
         }
         size_t before = _errors.size();
+        const size_t firstValidation = _validations.size();
         auto obj = BuildTemplateFile(nameNode.get<std::string>(), depth + 1);
         if (!obj) {
             if (_errors.size() == before) ctx.Error("template '" + nameNode.get<std::string>() + "' could not be built");
@@ -350,6 +358,9 @@ private:
                 }
             }
         }
+        if (node.contains("overrides"))
+            for (size_t i = firstValidation; i < _validations.size(); ++i)
+                if (_validations[i].instance.empty()) _validations[i].instance = ctx.File() + ": " + ctx.Path();
         return obj;
     }
 
