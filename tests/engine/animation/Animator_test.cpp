@@ -142,6 +142,14 @@ TEST_F(AnimatorTest, ACrossFadeMixesTheOutgoingPoseIntoTheIncomingOneOverItsTime
     upper->SetLocalRotation(Math::Euler(33, 0, 0));
     Frames(2);
     EXPECT_LT(OffTurnX(upper->LocalRotation(), 33), 0.01f);
+
+    // A fade shorter than two frames still ends on the rest values of what only the outgoing state animated.
+    animator->Play("Slap");
+    Frames(1);
+    animator->CrossFade("Hit", 0.025f);
+    Frames(2);
+    EXPECT_FALSE(animator->IsInTransition());
+    ExpectPose(10, {1 + 4 * 2.0f / 30.0f, 0, 0}, 1, "after a short fade");
 }
 
 TEST_F(AnimatorTest, ACrossFadeInterruptedByAnotherFadesOutOfThePoseReachedSoFar) {
