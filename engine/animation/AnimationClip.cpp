@@ -39,7 +39,8 @@ struct FieldCodec<AnimationTrack> {
             if (it.key() == "path") {
                 FieldCodec<std::string>::Read(v.path, *it, ctx);
             } else if (it.key() == "property") {
-                auto property = it->is_string() ? EnumFromString<AnimatedProperty>(it->get<std::string>()) : std::nullopt;
+                auto property =
+                    it->is_string() ? EnumFromString<AnimatedProperty>(it->get<std::string>()) : std::nullopt;
                 if (property) v.property = *property;
                 else ctx.Error("expected \"position\", \"rotation\" or \"scale\", got " +
                                (it->is_string() ? "'" + it->get<std::string>() + "'" : Detail::Describe(*it)));
@@ -84,7 +85,8 @@ void AnimationClip::OnValidate(LoadContext& ctx) {
             auto timeScope = ctx.Enter("time");
             const float time = track.keys[k].time;
             if (!(time >= 0.0f && time <= length))
-                ctx.Error("the key time " + std::to_string(time) + " is outside the clip [0, " + std::to_string(length) + "]");
+                ctx.Error("the key time " + std::to_string(time) + " is outside the clip [0, " +
+                          std::to_string(length) + "]");
             if (k > 0 && !(time > track.keys[k - 1].time))
                 ctx.Error("key times must rise strictly: " + std::to_string(time) + " follows " +
                           std::to_string(track.keys[k - 1].time));

@@ -203,7 +203,8 @@ void Animator::RequireNames(LoadContext& ctx, std::initializer_list<std::string_
         return;
     }
     for (std::string_view s : states)
-        if (!HasState(s)) ctx.Error("the animator controller '" + controller->Name() + "' has no state '" + std::string(s) + "'");
+        if (!HasState(s))
+            ctx.Error("the animator controller '" + controller->Name() + "' has no state '" + std::string(s) + "'");
     for (std::string_view p : parameters)
         if (!HasParameter(p))
             ctx.Error("the animator controller '" + controller->Name() + "' has no parameter '" + std::string(p) + "'");

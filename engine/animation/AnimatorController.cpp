@@ -1,7 +1,6 @@
 #include "engine/animation/AnimatorController.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/content/Registration.hpp"
 
@@ -98,7 +97,8 @@ struct FieldCodec<AnimatorState> {
             } else if (key == "speed") {
                 FieldCodec<float>::Read(v.speed, *it, ctx);
             } else {
-                ctx.Error("unknown key '" + key + "' of a state (name, clip, blend, blendParameter, timeParameter, speed)");
+                ctx.Error("unknown key '" + key +
+                          "' of a state (name, clip, blend, blendParameter, timeParameter, speed)");
             }
         }
         RequireKeys(j, {"name"}, "a state", ctx);
@@ -144,7 +144,8 @@ void AnimatorController::OnValidate(LoadContext& ctx) {
     {
         auto scope = ctx.Enter("defaultState");
         defaultStateIndex = FindState(defaultState);
-        if (defaultStateIndex < 0) ctx.Error("no state named '" + defaultState + "'");
+        if (defaultState.empty()) ctx.Error("a controller needs \"defaultState\", the name of the state it starts in");
+        else if (defaultStateIndex < 0) ctx.Error("no state named '" + defaultState + "'");
     }
     auto list = ctx.Enter("states");
     for (size_t i = 0; i < states.size(); ++i) {
@@ -164,10 +165,6 @@ void AnimatorController::OnValidate(LoadContext& ctx) {
         };
         if (!state.timeParameter.empty()) state.timeParameterIndex = link(state.timeParameter, "timeParameter");
         if (!state.blendParameter.empty()) state.blendParameterIndex = link(state.blendParameter, "blendParameter");
-        if (!std::isfinite(state.speed)) {
-            auto scope = ctx.Enter("speed");
-            ctx.Error("the speed must be a finite number");
-        }
 
         state.loops = !state.motions.empty();
         for (AnimatorMotion& motion : state.motions) {

@@ -7,12 +7,13 @@
 //         "blend": [ { "clip": { "asset": "animations/ArmSlapShort" }, "threshold": 0 },
 //                    { "clip": { "asset": "animations/ArmSlapLong" }, "threshold": 1 } ] },
 //       { "name": "Idle", "clip": { "asset": "animations/HandIdle" }, "speed": 1 } ] }
-// Float parameters have unique names and a default. A state has a unique name and exactly one of `clip`
-// and `blend`; a blend has at least one entry, thresholds rising strictly, and a `blendParameter` whose
-// value (clamped to the first and last threshold) mixes the two neighbouring clips linearly. With
-// `timeParameter` the state's normalised time is that parameter clamped to [0, 1] (scrubbed; the clock
-// leaves it alone); otherwise the clock advances it at `speed` (default 1): a state whose clips all loop
-// starts over at its end, any other holds its last pose. Parameters named by states must be declared.
+// Float parameters have unique names and a default (0 when absent). A state has a unique name and exactly
+// one of `clip` and `blend`; a blend has at least one entry, thresholds rising strictly, and a
+// `blendParameter` whose value (clamped to the first and last threshold) mixes the two neighbouring clips
+// linearly. With `timeParameter` the state's normalised time is that parameter clamped to [0, 1]
+// (scrubbed; the clock leaves it alone); otherwise the clock advances it at `speed` (default 1): a state
+// whose clips all loop starts over at its end, any other holds its last pose. Parameters named by states
+// must be declared.
 #pragma once
 #include <memory>
 #include <string>

@@ -113,7 +113,7 @@ TEST_F(AnimationContentTest, BadClipsAndControllersNameTheFileAndTheJsonPath) {
         {controller + state + ", " + state + "]}", "assets/anim/Bad.json: /states/1/name: a second state named 'A'"},
         {R"({"type": "AnimatorController", "defaultState": "Nope", "states": [)" + state + "]}",
          "assets/anim/Bad.json: /defaultState: no state named 'Nope'"},
-        {R"({"type": "AnimatorController", "states": [)" + state + "]}", "/defaultState: no state named ''"},
+        {R"({"type": "AnimatorController", "states": [)" + state + "]}", "/defaultState: a controller needs \"defaultState\""},
         {controller + R"({"name": "A", "clip": {"asset": "anim/Idle"}, "timeParameter": "Time"}]})",
          "/states/0/timeParameter: no parameter named 'Time' is declared"},
         {controller + R"({"name": "A", "blendParameter": "B", "blend": [{"clip": {"asset": "anim/Idle"}, "threshold": 0}]}]})",
