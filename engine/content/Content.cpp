@@ -27,6 +27,7 @@ struct Caches {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets;
     std::unique_ptr<json> project;
     std::vector<std::string> buildOrder;
+    ProjectLayers layers;
     std::vector<std::string> projectErrors;
     bool projectLoaded = false;
 };
@@ -222,8 +223,7 @@ private:
         if (auto it = node.find("layer"); it != node.end()) {
             auto s = ctx.Enter("layer");
             int layer = 0;
-            FieldCodec<int>::Read(layer, *it, ctx);
-            obj.SetLayer(layer);
+            if (Layers::ReadObjectLayer(*it, ctx, layer)) obj.SetLayer(layer);
         }
         if (auto it = node.find("tag"); it != node.end()) {
             auto s = ctx.Enter("tag");
@@ -720,6 +720,7 @@ void Content::SetRoot(const fs::path& root) {
     c.assets.clear();
     c.project.reset();
     c.buildOrder.clear();
+    c.layers = {};
     c.projectErrors.clear();
     c.projectLoaded = false;
 }
@@ -827,10 +828,11 @@ const json& Content::ProjectSettings() {
         c.project = std::make_unique<json>(doc && doc->is_object() ? *doc : json::object());
         for (auto it = c.project->begin(); it != c.project->end(); ++it) {
             auto s = ctx.Enter(it.key());
-            if (it.key() == "scenes") continue;
+            if (it.key() == "scenes" || it.key() == "layers" || it.key() == "ignoreLayerCollisions") continue;
             if (it.key() != "productName" && it.key() != "version") ctx.Error("unknown key '" + it.key() + "' of the project");
             else if (!it->is_string()) ctx.Error("expected a string, got " + Detail::Describe(*it));
         }
+        Layers::Read(*c.project, ctx, c.layers);
         // The build order: a list of names of scene files.
         auto scenesAt = ctx.Enter("scenes");
         auto it = c.project->find("scenes");
@@ -861,6 +863,11 @@ const std::vector<std::string>& Content::ProjectErrors() {
 const std::vector<std::string>& Content::BuildOrder() {
     ProjectSettings();
     return C().buildOrder;
+}
+
+const ProjectLayers& Content::ProjectLayerSettings() {
+    ProjectSettings();
+    return C().layers;
 }
 
 std::string Content::ProjectString(std::string_view key, std::string_view fallback) {

@@ -12,6 +12,7 @@
 
 #include "engine/content/Asset.hpp"
 #include "engine/content/ContentError.hpp"
+#include "engine/content/Layers.hpp"
 #include "engine/content/TypeRegistry.hpp"
 
 namespace Engine {
@@ -65,6 +66,8 @@ public:
     // What is wrong with project.json (a run must not start while this is not empty).
     static const std::vector<std::string>& ProjectErrors();
     static const std::vector<std::string>& BuildOrder();
+    // The project's named layers and ignored layer pairs (see Layers).
+    static const ProjectLayers& ProjectLayerSettings();
     static std::string ProjectString(std::string_view key, std::string_view fallback);
 
     // Loads every template, asset and scene of the content folder; returns every error found.

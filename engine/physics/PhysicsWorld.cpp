@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/content/Layers.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Hooks.hpp"
 #include "engine/services/Log.hpp"
@@ -100,7 +101,14 @@ std::string NameOf(const Component& c) { return c.TypeName() + " on '" + c.gameO
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Runtime& r) : rt(r) { std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u); }
+    explicit Impl(Runtime& r) : rt(r) {
+        std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
+        // The project's layer table: a world starts with its ignored pairs (code may change them later).
+        for (const auto& [a, b] : Layers::IgnoredPairs()) {
+            layerMasks[a] &= ~(1u << b);
+            layerMasks[b] &= ~(1u << a);
+        }
+    }
 
     Runtime& rt;
     Runtime::SystemId system = 0;
