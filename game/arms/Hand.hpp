@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/content/TemplateRef.hpp"
 #include "engine/tween/Tween.hpp"
 #include "framework/helpers/IOrvaneObject.hpp"
@@ -35,6 +36,8 @@ class HandEffect;
 class Hand final : public Engine::Component, public OrvaneCore::Helpers::IOrvaneObject {
 public:
     static constexpr float ThrowSpeed = 25.0f;   // units per second
+    static constexpr float CrossFadeSeconds = 0.2f;
+    static constexpr float SettleSeconds = 1.0f;
 
     static void Fields(Engine::FieldVisitor& v);
     void OnValidate(Engine::LoadContext& ctx);
@@ -83,6 +86,12 @@ public:
     Engine::Ref<Engine::TrailRenderer> trail;                   // optional
 
 private:
+    // One slap sound: a random entry of handSfxList; nothing when the list is empty or the entry is.
+    void PlayRandomSlapSound() const;
+    void KillHandTweens();
+    void CrossFade(const char* state);
+    Engine::Routine Fly();
+
     Engine::InstanceId _instanceId = 0;
     float _damage = 5.0f;
     bool _canInteract = false;

@@ -24,6 +24,8 @@ public:
     static void Fields(Engine::FieldVisitor& v);   // handDataDict
     void OnValidate(Engine::LoadContext& ctx);
 
+    // Where a level without an entry looks: 1 up to 20, 20 above.
+    static int FallbackLevel(int level) { return level <= 20 ? 1 : 20; }
     // The entry of `level`, else of its fallback level; nullptr when neither exists.
     const HandData* GetHandData(int level) const;
 

@@ -26,6 +26,7 @@ Level* Level::Current() {
 }
 
 void Level::FireOnHandHit(const Engine::Vector3& hitPos, Hand& hand) {
+    ++_handHitCount;
     if (OnHandHit.HasListeners()) OnHandHit.Raise(hitPos, hand);
 }
 

@@ -29,8 +29,10 @@ public:
     void Awake() override;
     void Update() override;
 
-    // A slap on the ground at (x, 0, z); breakable planes listen.
+    // A slap on the ground at (x, 0, z); breakable planes listen. Every call counts as a slap.
     void FireOnHandHit(const Engine::Vector3& hitPos, Hand& hand);
+    // Slaps reported since the level was made (the run summary prints it).
+    int HandHitCount() const { return _handHitCount; }
     Engine::EventList<const Engine::Vector3&, Hand&> OnHandHit;
 
     float HandHitValue() const { return handHitValue; }
@@ -47,6 +49,7 @@ private:
     bool _giveHitEffect = true;
     bool _hasObject = false;
     bool _hasBreakablePlane = false;
+    int _handHitCount = 0;
 };
 
 }  // namespace OrvaneGame::InGame

@@ -13,6 +13,7 @@ class FieldVisitor;
 
 namespace Game::Scripts::InGame::Utility {
 class PlayerDetector;
+class HandDetector;
 }
 namespace Game::Scripts::InGame::HandSystem {
 class Hand;
@@ -26,10 +27,11 @@ namespace OrvaneGame::InGame::Interactable {
 class BaseInteractable : public Engine::Component {
 public:
     using PlayerDetector = Game::Scripts::InGame::Utility::PlayerDetector;
+    using HandDetector = Game::Scripts::InGame::Utility::HandDetector;
     using Hand = Game::Scripts::InGame::HandSystem::Hand;
     using PlayerManager = OrvaneGame::Player::PlayerManager;
 
-    static void Fields(Engine::FieldVisitor& v);   // playerDetector
+    static void Fields(Engine::FieldVisitor& v);   // playerDetector, handDetector
 
     // Listening lasts from creation to destruction, whether or not the component is enabled meanwhile (a
     // zone switched off with the runner inside still hears the runner leave), and ends early, for good,
@@ -44,13 +46,17 @@ public:
     virtual void HandTriggerExit(Hand& bullet);
     virtual void GameStateFinished();
 
+    void FindHandDetector();
     void FindPlayerDetector();
     void FireOnGameStateChange(OrvaneCore::Managers::GameState state);
 
-    bool IsListening() const { return _gameStateConnection.Connected() || _playerEnter.Connected(); }
+    bool IsListening() const {
+        return _gameStateConnection.Connected() || _playerEnter.Connected() || _handEnter.Connected();
+    }
     bool StoppedListening() const { return _stopped; }
 
     Engine::Ref<PlayerDetector> playerDetector;
+    Engine::Ref<HandDetector> handDetector;
 
 protected:
     // Subclasses with listeners of their own connect them here (it runs once, when listening starts).
@@ -61,6 +67,8 @@ private:
     Engine::Connection _gameStateConnection;
     Engine::Connection _playerEnter;
     Engine::Connection _playerExit;
+    Engine::Connection _handEnter;
+    Engine::Connection _handExit;
 };
 
 }  // namespace OrvaneGame::InGame::Interactable

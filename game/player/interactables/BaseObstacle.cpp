@@ -4,6 +4,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
+#include "game/arms/Hand.hpp"
 
 namespace OrvaneGame::InGame::Interactable {
 
@@ -15,7 +16,11 @@ void BaseObstacle::Fields(Engine::FieldVisitor& v) {
     v.Field("bulletEnterSfxData", &BaseObstacle::bulletEnterSfxData);
 }
 
-void BaseObstacle::HandTriggerEnter(Hand&) {
+void BaseObstacle::HandTriggerEnter(Hand& hand) {
+    if (Engine::ParticleSystem* particle = bulletEnterParticle.Get()) {
+        particle->transform().SetPosition(hand.transform().Position());
+        particle->Play();
+    }
     if (bulletEnterSfxData) bulletEnterSfxData->PlaySfx();
 }
 

@@ -16,7 +16,7 @@ namespace OrvaneGame::InGame::Interactable {
 
 class BaseObstacle : public BaseInteractable {
 public:
-    // playerDetector, bulletEnterParticle, playerEnterParticle, playerEnterSfxData, bulletEnterSfxData
+    // playerDetector, handDetector, bulletEnterParticle, playerEnterParticle, playerEnterSfxData, bulletEnterSfxData
     static void Fields(Engine::FieldVisitor& v);
 
     void HandTriggerEnter(Hand& hand) override;

@@ -1,0 +1,34 @@
+#include "game/arms/HandEffect.hpp"
+
+#include "engine/content/Registration.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/MaterialTweens.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+
+namespace Game::Scripts::InGame::HandSystem {
+
+ORVANE_REGISTER_COMPONENT(HandEffect)
+
+void HandEffect::Fields(Engine::FieldVisitor& v) {
+    v.Field("shockwaveRenderer", &HandEffect::shockwaveRenderer);
+    v.Field("handParticle", &HandEffect::handParticle);
+    v.Field("waveParticle", &HandEffect::waveParticle);
+}
+
+void HandEffect::Init(const Engine::Vector3& pos, bool canGiveEffect) {
+    transform().SetPosition(Engine::Vector3(pos.x, 0.0f, pos.z));
+    if (Engine::MeshRenderer* ring = shockwaveRenderer.Get())
+        _shockWaveTween = Engine::TweenMaterialFloat(*ring, 0, "_time", 0.1f, 1.0f, Lifetime);
+    if (canGiveEffect) {
+        if (Engine::ParticleSystem* p = handParticle.Get()) p->Play();
+        if (Engine::ParticleSystem* p = waveParticle.Get()) p->Play();
+    }
+    Engine::Scene::Destroy(&gameObject(), Lifetime);
+}
+
+void HandEffect::OnDisable() { _shockWaveTween.Kill(); }
+
+}  // namespace Game::Scripts::InGame::HandSystem
