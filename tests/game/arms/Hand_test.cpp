@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextLabel.hpp"
@@ -316,6 +317,38 @@ TEST_F(HandSlapTest, ADroppedHandFallsAwayAndTheModelGrowsWithTheLevel) {
         hand.SetScaleByLevel();
         EXPECT_NEAR(model.transform().LocalScale().x, scale, 1e-4f) << level;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each request cross-fades to its state unless it was the hand's last request: asking again for the state
+// asked for last changes nothing, even when the animator has since been moved elsewhere.
+TEST_F(HandSlapTest, AnimationRequestsCrossFadeOnceAndRepeatsOfTheLastRequestAreIgnored) {
+    Hand& hand = *scene().Instantiate("hands/Hand1").GetComponent<Hand>();
+    Engine::Animator* animator = hand.mAnimator.Get();
+    ASSERT_NE(animator, nullptr);
+    struct Step {
+        void (Hand::*request)();
+        const char* state;   // what the animator heads for afterwards
+    } steps[] = {
+        {&Hand::PlayHitAnimation, "Hit"},   {&Hand::PlayPunchAnimation, "Punch"}, {&Hand::PlayIdleAnimation, "Idle"},
+        {&Hand::PlayPunchAnimation, "Punch"}, {&Hand::PlayHitAnimation, "Hit"},
+    };
+    for (const auto& s : steps) {
+        (hand.*s.request)();
+        EXPECT_EQ(animator->CurrentStateName(), s.state);
+        EXPECT_TRUE(animator->IsInTransition()) << s.state << ": a cross-fade, not a cut";
+        this->Step(1);
+    }
+    this->Step(20);
+    EXPECT_FALSE(animator->IsInTransition()) << "the fades take a fifth of a second";
+    animator->Play("Idle");
+    hand.PlayHitAnimation();   // asked for last: ignored
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    hand.PlayPunchAnimation();
+    EXPECT_EQ(animator->CurrentStateName(), "Punch");
 }
 
 }  // namespace
