@@ -9,6 +9,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "engine/render/TrailRenderer.hpp"
@@ -349,6 +350,41 @@ TEST_F(HandSlapTest, AnimationRequestsCrossFadeOnceAndRepeatsOfTheLastRequestAre
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
     hand.PlayPunchAnimation();
     EXPECT_EQ(animator->CurrentStateName(), "Punch");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped shockwave: its ring's "_time" runs from 0.1 to 1 over the second it lives, on the ground
+// below where it was asked for; its particles play only when allowed.
+TEST_F(HandSlapTest, TheShockwaveRunsItsShaderTimeOverItsSecondOnTheGroundAndThenClearsAway) {
+    for (bool particles : {true, false}) {
+        SCOPED_TRACE(particles);
+        Engine::GameObject& obj = scene().Instantiate("hands/HandEffect");
+        Engine::Ref<Engine::GameObject> alive(&obj);
+        HandEffect& effect = *obj.GetComponent<HandEffect>();
+        effect.Init(Vector3(1.0f, 0.7f, 6.0f), particles);
+        EXPECT_EQ(obj.transform().Position(), Vector3(1.0f, 0.0f, 6.0f));
+        EXPECT_EQ(effect.handParticle->IsPlaying(), particles);
+        EXPECT_EQ(effect.waveParticle->IsPlaying(), particles);
+        Engine::Material& ring = effect.shockwaveRenderer->GetMaterial(0);
+        Step(32);   // half a second
+        EXPECT_GT(ring.GetFloat("_time"), 0.1f);
+        EXPECT_LT(ring.GetFloat("_time"), 1.0f);
+        Step(31);
+        EXPECT_TRUE(alive);
+        Step(2);
+        EXPECT_FALSE(alive);
+    }
+    // Switched off mid-way, its tween stops.
+    HandEffect& effect = *scene().Instantiate("hands/HandEffect").GetComponent<HandEffect>();
+    effect.Init(Vector3(0.0f), false);
+    Step(16);
+    effect.gameObject().SetActive(false);
+    const float stopped = effect.shockwaveRenderer->GetMaterial(0).GetFloat("_time");
+    Step(16);
+    EXPECT_FLOAT_EQ(effect.shockwaveRenderer->GetMaterial(0).GetFloat("_time"), stopped);
 }
 
 }  // namespace
