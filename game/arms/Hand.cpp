@@ -54,10 +54,7 @@ void Hand::Awake() {
     SetHandLevelTextField();
 }
 
-void Hand::OnEnable() {
-    _instanceId = gameObject().GetInstanceID();
-    OrvaneObjectHelper::AddObj<Hand>(*this);
-}
+void Hand::OnEnable() { OrvaneObjectHelper::AddObj<Hand>(*this); }
 
 void Hand::OnDisable() {
     KillHandTweens();
