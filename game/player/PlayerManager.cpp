@@ -13,12 +13,16 @@
 #include "framework/input/HorizontalSwerveInputController.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "framework/presentation/camera/StateDrivenCameraManager.hpp"
+#include "game/arms/Arm.hpp"
+#include "game/arms/PlayerArmManager.hpp"
 #include "game/player/Level.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
 
 namespace OrvaneGame::Player {
 
+using Game::Scripts::InGame::ArmSystem::Arm;
+using Game::Scripts::InGame::Utility::PlayerArmManager;
 using InGame::UnitPhysicalSystem::UnitLocomotion;
 using InGame::UnitPhysicalSystem::UnitManager;
 using OrvaneCore::Helpers::OrvaneObjectHelper;
@@ -34,6 +38,7 @@ ORVANE_REGISTER_COMPONENT(PlayerManager)
 void PlayerManager::Fields(Engine::FieldVisitor& v) {
     v.Field("cameraFollower", &PlayerManager::cameraFollower);
     v.Field("unitManager", &PlayerManager::unitManager);
+    v.Field("playerArmManager", &PlayerManager::playerArmManager);
     v.Field("buffParticle", &PlayerManager::buffParticle);
     v.Field("doorEnterSfxData", &PlayerManager::doorEnterSfxData);
     v.Field("armHolderGround", &PlayerManager::armHolderGround);
@@ -55,7 +60,15 @@ Engine::Vector3 PlayerManager::FigurePosition() const {
     return transform().Position();
 }
 
-void PlayerManager::Awake() { _instanceId = gameObject().GetInstanceID(); }
+void PlayerManager::Awake() {
+    _instanceId = gameObject().GetInstanceID();
+    if (PlayerArmManager* ring = playerArmManager.Get()) {
+        _armRingConnections += ring->OnNewArm.Add([this](Arm& arm) { CheckNewArmLevel(arm); });
+        _armRingConnections += ring->OnHandLevelChanged.Add([this] { PlayBuffParticle(); });
+        // The starting arms are announced as they are made, so the holder's stretch fits them too.
+        ring->Init();
+    }
+}
 
 void PlayerManager::OnEnable() {
     _instance.Reset(this);
@@ -109,9 +122,28 @@ void PlayerManager::GameStateChanged(GameState state) {
         cam->ChangeEaseInOutTime(0.5f);
         cam->ChangeCameraState(camState);
     };
+    PlayerArmManager* ring = playerArmManager.Get();
     switch (state) {
-        case GameState::InGame: blendTo(OrvaneCameraState::Game); break;
-        case GameState::Bonus: _inBonusState = true; break;
+        case GameState::InGame:
+            blendTo(OrvaneCameraState::Game);
+            if (ring) ring->SetDisableMovement(false);
+            break;
+        case GameState::Paused:
+            if (ring) ring->SetDisableMovement(true);
+            break;
+        case GameState::Bonus:
+            _inBonusState = true;
+            if (ring) {
+                ring->ReadyHandsForBonus();
+                ring->SetDisableMovement(false);
+            }
+            break;
+        case GameState::Finished:
+            if (ring) {
+                ring->SetDisableMovement(true);
+                ring->PlayPunchAnimation();
+            }
+            break;
         case GameState::SimulationInGame: blendTo(OrvaneCameraState::Special2); break;
         default: break;
     }
@@ -205,7 +237,24 @@ void PlayerManager::Collect(float) {}
 
 void PlayerManager::CloseText() {}
 
-void PlayerManager::CheckNewArmLevel(int armLevel) {
+void PlayerManager::AddArm(int level, int count) {
+    if (PlayerArmManager* ring = playerArmManager.Get()) ring->AddArm(level, count);
+}
+
+void PlayerManager::AddHand(int level, int count) {
+    if (PlayerArmManager* ring = playerArmManager.Get()) ring->AddHand(level, count);
+}
+
+void PlayerManager::IncreaseRange(float increaseValue) {
+    if (PlayerArmManager* ring = playerArmManager.Get()) ring->IncreaseRangeWithDoor(increaseValue);
+}
+
+void PlayerManager::IncreaseFireRate(float increaseValue) {
+    if (PlayerArmManager* ring = playerArmManager.Get()) ring->IncreaseFireRateWithDoor(increaseValue);
+}
+
+void PlayerManager::CheckNewArmLevel(const Arm& arm) {
+    const int armLevel = arm.Level();
     if (armLevel <= _currentMaxArmLevel) return;
     _currentMaxArmLevel = armLevel;
     // Levels 4 to 10 stretch the holder; outside that range the scale stays as it was.

@@ -31,6 +31,12 @@ class StateDrivenCameraManager;
 namespace OrvaneGame::InGame::UnitPhysicalSystem {
 class UnitManager;
 }
+namespace Game::Scripts::InGame::ArmSystem {
+class Arm;
+}
+namespace Game::Scripts::InGame::Utility {
+class PlayerArmManager;
+}
 
 namespace OrvaneGame::Player {
 
@@ -63,8 +69,13 @@ public:
     void PlayBuffParticle();
     void Collect(float collectValue);
     void CloseText();
-    // Widens the arm holder as higher arm levels are reached.
-    void CheckNewArmLevel(int armLevel);
+    // The doors' way to the arm ring: more arms, new hands, longer reach, faster turns.
+    void AddArm(int level, int count);
+    void AddHand(int level, int count);
+    void IncreaseRange(float increaseValue);
+    void IncreaseFireRate(float increaseValue);
+    // Widens the arm holder as higher arm levels are reached (every arm the ring makes).
+    void CheckNewArmLevel(const Game::Scripts::InGame::ArmSystem::Arm& arm);
     void GameStateChanged(OrvaneCore::Managers::GameState state);
 
     float CurrentDistance() const;
@@ -85,6 +96,7 @@ public:
 
     Engine::Ref<Engine::Transform> cameraFollower;
     Engine::Ref<InGame::UnitPhysicalSystem::UnitManager> unitManager;
+    Engine::Ref<Game::Scripts::InGame::Utility::PlayerArmManager> playerArmManager;   // optional
     Engine::Ref<Engine::ParticleSystem> buffParticle;                      // optional
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> doorEnterSfxData;   // optional
     Engine::Ref<Engine::Transform> armHolderGround;
@@ -104,6 +116,7 @@ private:
     int _currentMaxArmLevel = 0;
     bool _started = false;
     Engine::Connection _gameStateConnection;
+    Engine::ConnectionList _armRingConnections;
 };
 
 }  // namespace OrvaneGame::Player

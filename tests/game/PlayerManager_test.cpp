@@ -11,6 +11,7 @@
 #include "framework/presentation/CameraConstructor.hpp"
 #include "framework/input/HorizontalSwerveInputController.hpp"
 #include "framework/presentation/camera/StateDrivenCameraManager.hpp"
+#include "game/arms/Arm.hpp"
 #include "game/player/Level.hpp"
 #include "tests/game/PlayerTestScene.hpp"
 
@@ -55,7 +56,9 @@ TEST_F(PlayerManagerTest, TheArmHolderStretchesWithTheHighestArmLevel) {
     } steps[] = {{3, 1.0f}, {4, 1.1f}, {2, 1.1f}, {5, 1.125f}, {8, 1.2f}, {7, 1.2f}, {10, 1.25f}, {11, 1.25f}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.level);
-        player.manager->CheckNewArmLevel(s.level);
+        auto& arm = scene().CreateGameObject("Arm").AddComponent<Game::Scripts::InGame::ArmSystem::Arm>();
+        arm.level = s.level;
+        player.manager->CheckNewArmLevel(arm);
         EXPECT_FLOAT_EQ(holder->LocalScale().z, s.scaleZ);
         EXPECT_FLOAT_EQ(holder->LocalScale().x, 1.0f);
     }
