@@ -43,14 +43,12 @@ void Arm::Fields(Engine::FieldVisitor& v) {
 }
 
 void Arm::OnValidate(Engine::LoadContext& ctx) {
+    // An arm without an animator or hand catalog still turns with the wheel (it just shows no slap, or
+    // holds no hand of its own); an animator it has must carry the two parameters the slap drives.
     if (Engine::Animator* animator = mAnimator.Get()) {
         auto s = ctx.Enter("mAnimator");
         animator->RequireNames(ctx, {}, {"MotionTime", "Blend"});
-    } else {
-        ctx.Error("mAnimator is required: the arm scrubs its slap clip through it");
     }
-    if (!handRoot) ctx.Error("handRoot is required: the hand is carried there");
-    if (!handCatalog) ctx.Error("handCatalog is required: the arm grows its hands from it");
 }
 
 void Arm::Awake() {

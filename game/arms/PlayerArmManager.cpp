@@ -84,14 +84,19 @@ void PlayerArmManager::Init() {
     // HandLevelChanged, kept in _handLevelConnection.
     if (auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>()) _currentHandLevel = gm->CoreSaveData().HandStartLevelIndex;
     ApplyBodyMaterials();
-    _fireRateUpgradeDataInstance = BindUpgrade(fireRateUpgradeData, _fireRateConnection, &PlayerArmManager::IncreaseFireRate);
+    if (auto manager = Singleton::Get<UpgradeManager>()) {
+        _fireRateUpgradeDataInstance = BindUpgrade(*manager, fireRateUpgradeData, _fireRateConnection, &PlayerArmManager::IncreaseFireRate);
+        _rangeUpgradeDataInstance = BindUpgrade(*manager, rangeUpgradeData, _rangeConnection, &PlayerArmManager::IncreaseRange);
+    } else {
+        Engine::Log::Warning("PlayerArmManager '" + gameObject().Name() + "': no upgrade manager; the base fire rate and range are used");
+    }
     IncreaseFireRate(_fireRateUpgradeDataInstance ? _fireRateUpgradeDataInstance->UpgradeLevel() : 0);
-    _rangeUpgradeDataInstance = BindUpgrade(rangeUpgradeData, _rangeConnection, &PlayerArmManager::IncreaseRange);
     IncreaseRange(_rangeUpgradeDataInstance ? _rangeUpgradeDataInstance->UpgradeLevel() : 0);
     CreateArms();
 }
 
-PlayerArmManager::UpgradeData* PlayerArmManager::BindUpgrade(const std::shared_ptr<UpgradeData>& authored,
+PlayerArmManager::UpgradeData* PlayerArmManager::BindUpgrade(UpgradeManager& manager,
+                                                             const std::shared_ptr<UpgradeData>& authored,
                                                              Engine::Connection& connection,
                                                              void (PlayerArmManager::*handler)(int)) {
     connection.Disconnect();
@@ -100,11 +105,9 @@ PlayerArmManager::UpgradeData* PlayerArmManager::BindUpgrade(const std::shared_p
         Engine::Log::Warning(who + "no upgrade asset is set; the base value is used");
         return nullptr;
     }
-    auto manager = Singleton::Get<UpgradeManager>();
-    UpgradeData* copy = manager ? manager->GetUpgradeData(authored->UpgradeName()) : nullptr;
+    UpgradeData* copy = manager.GetUpgradeData(authored->UpgradeName());
     if (!copy) {
-        Engine::Log::Warning(who + (manager ? "the upgrade manager has no upgrade '" : "no upgrade manager for '") +
-                             authored->UpgradeName() + "'; the base value is used");
+        Engine::Log::Warning(who + "the upgrade manager has no upgrade '" + authored->UpgradeName() + "'; the base value is used");
         return nullptr;
     }
     if (copy->MaxLevel() <= 0) {

@@ -30,6 +30,7 @@ class HandCatalog;
 }  // namespace Game::Scripts::InGame::HandSystem
 namespace OrvaneGame::InGame::UpgradeSystem {
 class UpgradeData;
+class UpgradeManager;
 }
 
 namespace Game::Scripts::InGame::Utility {
@@ -120,9 +121,10 @@ private:
     void HitByTime();
     void CreateArms();
     void ApplyBodyMaterials();
-    // The run-time copy of `authored` from the upgrade manager, bound to `handler`; none (logged) when it
+    // The run-time copy of `authored` from `manager`, bound to `handler`; none (logged) when it
     // cannot be had.
-    UpgradeData* BindUpgrade(const std::shared_ptr<UpgradeData>& authored, Engine::Connection& connection,
+    UpgradeData* BindUpgrade(OrvaneGame::InGame::UpgradeSystem::UpgradeManager& manager,
+                             const std::shared_ptr<UpgradeData>& authored, Engine::Connection& connection,
                              void (PlayerArmManager::*handler)(int));
     // Seconds off a turn (scale 1) or units of range (scale 5) at `level` of `copy`; 0 without a usable copy.
     static float UpgradeValue(const UpgradeData* copy, int level, float scale);
