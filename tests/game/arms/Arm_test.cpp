@@ -7,6 +7,7 @@
 
 #include "engine/content/Content.hpp"
 #include "engine/content/ContentError.hpp"
+#include "game/arms/ArmStretch.hpp"
 #include "tests/game/arms/ArmTestScene.hpp"
 
 using namespace ArmTest;
@@ -167,6 +168,21 @@ TEST_F(ArmTest, AnAnimatedExchangeWithNoHandYetSettlesTheNewOne) {
     EXPECT_EQ(bare.CurrentHand(), &hand);
     EXPECT_EQ(hand.transform().Parent(), bare.handRoot.Get());
     EXPECT_FALSE(bare.HandChanging());
+}
+
+TEST_F(ArmTest, TheLimbReachesFromTheArmsRootToWhereverTheHandIs) {
+    auto& limb = scene().CreateGameObject("Limb", &arm->transform()).transform();
+    auto& stretch = arm->gameObject().AddComponent<Game::Scripts::InGame::ArmSystem::ArmStretch>();
+    stretch.limb.Reset(&limb);
+    stretch.hand = arm->handRoot;
+    for (const Vector3& at : {Vector3(0.0f, 0.0f, 1.0f), Vector3(0.0f, -3.0f, 4.0f), Vector3(0.0f, 2.0f, -0.5f)}) {
+        SCOPED_TRACE(at.y);
+        arm->handRoot->SetLocalPosition(at);
+        Step();
+        EXPECT_NEAR(limb.LocalScale().z, glm::length(at), 1e-4f);
+        const Vector3 tip = limb.LocalRotation() * Vector3(0.0f, 0.0f, limb.LocalScale().z);
+        EXPECT_NEAR(glm::length(tip - at), 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(ArmTest, TheCatalogFallsBackToLevelOneAndTwenty) {
