@@ -58,7 +58,7 @@ void Arm::Awake() {
     }
     if (!handCatalog) return;
     if (const HandData* data = handCatalog->GetHandData(level)) {
-        if (Hand* hand = SpawnHand(*data)) {
+        if (Hand* hand = SpawnOwnHand(*data)) {
             Engine::Transform& t = hand->transform();
             t.SetLocalPosition(Engine::Vector3(0.0f));
             t.SetLocalRotation(Engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -75,21 +75,24 @@ void Arm::OnDisable() {
     _slideRoutine = 0;
 }
 
-Arm::Hand* Arm::SpawnHand(const HandData& data) {
-    Engine::Transform* parent = handRoot ? handRoot.Get() : &transform();
+Arm::Hand* Arm::SpawnHand(Engine::Scene& scene, const HandData& data, Engine::Transform* parent) {
     if (data.handTemplate.IsEmpty()) {
-        Engine::Log::Error("Arm '" + gameObject().Name() + "': the hand catalog entry has no hand template");
+        Engine::Log::Error("The hand catalog entry has no hand template");
         return nullptr;
     }
-    Engine::GameObject& obj = gameObject().scene().Instantiate(data.handTemplate.name, parent);
+    Engine::GameObject& obj = scene.Instantiate(data.handTemplate.name, parent);
     Hand* hand = obj.GetComponent<Hand>();
     if (!hand) {
-        Engine::Log::Error("Arm '" + gameObject().Name() + "': template '" + data.handTemplate.name + "' has no Hand");
+        Engine::Log::Error("Template '" + data.handTemplate.name + "' has no Hand");
         Engine::Scene::Destroy(&obj);
         return nullptr;
     }
     hand->SetDamage(data.damage);
     return hand;
+}
+
+Arm::Hand* Arm::SpawnOwnHand(const HandData& data) {
+    return SpawnHand(gameObject().scene(), data, handRoot ? handRoot.Get() : &transform());
 }
 
 Utility::PlayerArmManager* Arm::PlayerArmManager() const { return _playerArmManager.Get(); }
@@ -132,7 +135,7 @@ void Arm::CheckMovementCases(float range) {
     }
     if (transform().Position().y < RegrowBelowY && !_hasHand && handCatalog) {
         if (const HandData* data = handCatalog->GetHandData(level)) {
-            if (Hand* hand = SpawnHand(*data)) {
+            if (Hand* hand = SpawnOwnHand(*data)) {
                 AddHand(*hand, true);
                 hand->PlayPunchAnimation();
                 _currentHand.Reset(hand);

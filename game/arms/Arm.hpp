@@ -18,6 +18,7 @@ class Animator;
 class FieldVisitor;
 class LoadContext;
 class ParticleSystem;
+class Scene;
 class Transform;
 }  // namespace Engine
 namespace Game::Scripts::InGame::HandSystem {
@@ -64,6 +65,10 @@ public:
     // Bonus mode from now on: the arm throws its hand instead of slapping.
     void SetReadyForBonus();
 
+    // A new hand from `data` (its damage set) under `parent` (nullptr: the scene's root); nullptr, logged,
+    // when the entry names no template or its template has no hand.
+    static Hand* SpawnHand(Engine::Scene& scene, const HandSystem::HandData& data, Engine::Transform* parent);
+
     // Raised at every slap, with the slapping hand.
     Engine::EventList<Hand&> OnHandHit;
     // Raised when the arm got a hand of another level than its own: the wheel replaces the arm.
@@ -94,8 +99,7 @@ public:
     Engine::Ref<Engine::ParticleSystem> armParticle;   // optional
 
 private:
-    // A new hand of `data` under the hand root; nullptr (logged) when its template has no hand.
-    Hand* SpawnHand(const HandSystem::HandData& data);
+    Hand* SpawnOwnHand(const HandSystem::HandData& data);   // under the hand root
     void FinishExchange(Hand& hand);
     void DropHand(Hand& hand);
     void SetMotionTime(float t);

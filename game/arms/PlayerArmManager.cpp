@@ -164,19 +164,11 @@ PlayerArmManager::Arm* PlayerArmManager::SpawnArm(int level) {
 
 PlayerArmManager::Hand* PlayerArmManager::SpawnHand(int level) {
     const HandSystem::HandData* data = handCatalog ? handCatalog->GetHandData(level) : nullptr;
-    if (!data || data->handTemplate.IsEmpty()) {
+    if (!data) {
         Engine::Log::Error("PlayerArmManager '" + gameObject().Name() + "': no hand for level " + std::to_string(level));
         return nullptr;
     }
-    Engine::GameObject& obj = gameObject().scene().Instantiate(data->handTemplate.name);
-    Hand* hand = obj.GetComponent<Hand>();
-    if (!hand) {
-        Engine::Log::Error("PlayerArmManager: template '" + data->handTemplate.name + "' has no Hand");
-        Engine::Scene::Destroy(&obj);
-        return nullptr;
-    }
-    hand->SetDamage(data->damage);
-    return hand;
+    return Arm::SpawnHand(gameObject().scene(), *data, nullptr);
 }
 
 Engine::Transform* PlayerArmManager::SpawnSeparator(float angle) {
