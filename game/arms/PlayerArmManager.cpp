@@ -350,7 +350,7 @@ void PlayerArmManager::HitByTime() {
         if (d < _objDist) _objDist = d;
     }
     const bool found = _objDist < _currentRange;
-    if (found) _currentRange = std::max(_objDist, MinRange);
+    if (found) _currentRange = _objDist;   // no closer than MinRange: the clamp below
     if (level) level->SetHasObject(found);
     _currentRange = std::clamp(_currentRange, MinRange, MaxRange);
 

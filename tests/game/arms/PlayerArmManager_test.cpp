@@ -403,8 +403,13 @@ TEST_F(RingTest, AHandLevelUpRaisesEveryArmBelowTwentyByOneLevel) {
     PlayerArmManager& ring = MakeRing(5);
     const int levels[] = {19, 20, 5, 20, 1};
     for (size_t i = 0; i < 5; ++i) ring.currentArms[i]->level = levels[i];
+    GiveHands(ring);
     std::vector<Arm*> before;
-    for (const auto& a : ring.currentArms) before.push_back(a.Get());
+    std::vector<Hand*> hands;
+    for (const auto& a : ring.currentArms) {
+        before.push_back(a.Get());
+        hands.push_back(a->CurrentHand());
+    }
     int heard = 0;
     auto c = ring.OnHandLevelChanged.Add([&] { ++heard; });
     std::vector<int> made;
@@ -418,6 +423,9 @@ TEST_F(RingTest, AHandLevelUpRaisesEveryArmBelowTwentyByOneLevel) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ring.currentArms[i]->Level(), after[i]);
         EXPECT_EQ(ring.currentArms[i].Get() == before[i], levels[i] == 20);
+        if (levels[i] == 20) {
+            EXPECT_EQ(ring.currentArms[i]->CurrentHand(), hands[i]);   // top-level arms keep their hands
+        }
         EXPECT_EQ(ring.currentArms[i]->Seperator(), ring.CurrentSeparators()[i].Get());
     }
     EXPECT_EQ(made, (std::vector<int>{20, 6, 2}));
