@@ -508,3 +508,23 @@ TEST_F(RingTest, AMaterialCatalogMissingAFallbackInEitherDictionaryIsAContentErr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RingTest, AWheelMissingWhatItNeedsIsAContentErrorNamingTheField) {
+    content.Write("templates/BareRing.json", R"({"name": "BareRing", "components": [{"type": "PlayerArmManager",
+        "armCount": -1, "fullRotateDuration": 0}]})");
+    try {
+        scene().Instantiate("BareRing");
+        ADD_FAILURE() << "built";
+    } catch (const Engine::ContentError& e) {
+        const std::string what = e.what();
+        for (const char* m : {"templates/BareRing.json: /components/0: armHolder is required",
+                              "playerRotator is required", "raySource is required", "rangeDetector is required",
+                              "armCatalog is required", "handCatalog is required", "playerMaterialCatalog is required",
+                              "armCount must not be negative", "fullRotateDuration must be a positive"})
+            EXPECT_NE(what.find(m), std::string::npos) << m << "\n" << what;
+    }
+}
+
+}  // namespace
