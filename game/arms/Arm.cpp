@@ -138,8 +138,6 @@ void Arm::CheckMovementCases(float range) {
             if (Hand* hand = SpawnOwnHand(*data)) {
                 AddHand(*hand, true);
                 hand->PlayPunchAnimation();
-                _currentHand.Reset(hand);
-                _hasHand = true;
             }
         }
     }
