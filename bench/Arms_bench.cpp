@@ -1,9 +1,7 @@
-// One frame of the wheel of arms: twelve arms with hands turning (each scrubbing its slap and slapping once
-// per turn) while fifty targets stand in range and the nearest is looked for.
+// One frame of the wheel of arms: twelve shipped arms with their hands turning (each scrubbing its slap clip
+// and slapping once per turn) while fifty targets stand in range and the nearest is looked for.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,9 +10,7 @@
 #include "engine/core/Transform.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/helpers/OrvaneObjectHelper.hpp"
-#include "game/arms/Arm.hpp"
 #include "game/arms/ArmCatalog.hpp"
-#include "game/arms/Hand.hpp"
 #include "game/arms/HandCatalog.hpp"
 #include "game/arms/PlayerArmManager.hpp"
 #include "game/arms/PlayerRotator.hpp"
@@ -23,76 +19,51 @@
 
 namespace {
 
-using Game::Scripts::InGame::ArmSystem::ArmCatalog;
-using Game::Scripts::InGame::ArmSystem::ArmLevelData;
-using Game::Scripts::InGame::HandSystem::HandCatalog;
-using Game::Scripts::InGame::HandSystem::HandData;
 using Game::Scripts::InGame::Utility::PlayerArmManager;
 
 struct Wheel {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvane-bench-arms-" + std::to_string(::getpid()));
     std::unique_ptr<Engine::Runtime> rt;
 
-    void Write(const std::string& relative, const std::string& text) {
-        auto path = dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     Wheel(int arms, int targets) {
-        std::filesystem::remove_all(dir);
-        Write("project.json", R"({"productName":"Bench","version":"1.0.0","scenes":[]})");
-        Write("templates/hands/Hand1.json", R"({"name": "Hand1", "components": [{"type": "Hand", "level": 1}]})");
-        Write("templates/arms/Arm1.json", R"({"name": "Arm1", "components": [{"type": "Arm", "level": 1,
-            "handRoot": {"path": "HandRoot", "component": "Transform"}}], "children": [{"name": "HandRoot"}]})");
-        Engine::Content::SetRoot(dir);
+        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
         OrvaneCore::Helpers::OrvaneObjectHelper::ClearAll();
         OrvaneCore::Managers::Singleton::ResetAll();
         rt = std::make_unique<Engine::Runtime>();
         Engine::Scene& scene = rt->GetScene();
         scene.CreateGameObject("Level").AddComponent<OrvaneGame::InGame::Level>();
 
-        auto handCatalog = std::make_shared<HandCatalog>();
-        handCatalog->handDataDict.Add(1, HandData{5.0f, {"hands/Hand1"}});
-        auto armCatalog = std::make_shared<ArmCatalog>();
-        armCatalog->armLevelDataDict.Add(1, ArmLevelData{{"arms/Arm1"}});
-
         auto& obj = scene.CreateGameObject("Ring");
         obj.SetActive(false);
         auto& wheel = scene.CreateGameObject("Wheel", &obj.transform());
+        wheel.transform().SetLocalPosition(Engine::Vector3(0.0f, 0.9f, 0.0f));
         auto& ray = scene.CreateGameObject("RaySource", &obj.transform());
         auto& rotator = obj.AddComponent<Game::Scripts::InGame::Utility::PlayerRotator>();
         rotator.targetTransform.Reset(&wheel.transform());
         auto& detector = ray.AddComponent<Game::Scripts::InGame::Utility::RangeDetector>();
         auto& ring = obj.AddComponent<PlayerArmManager>();
         ring.armCount = arms;
+        ring.armDistance = 1.3f;
         ring.armHolder.Reset(&wheel.transform());
         ring.playerRotator.Reset(&rotator);
         ring.fullRotateDuration = 2.0f;
         ring.raySource.Reset(&ray.transform());
         ring.rangeDetector.Reset(&detector);
-        ring.armCatalog = armCatalog;
-        ring.handCatalog = handCatalog;
+        // The shipped arms: each with its animator, limb and a hand of its level.
+        ring.armCatalog = Engine::Content::LoadAsset<Game::Scripts::InGame::ArmSystem::ArmCatalog>("arms/ArmCatalog");
+        ring.handCatalog = Engine::Content::LoadAsset<Game::Scripts::InGame::HandSystem::HandCatalog>("hands/HandCatalog");
         ring.Init();
         obj.SetActive(true);
-        for (const auto& arm : ring.currentArms) {
-            arm->handCatalog = handCatalog;
-            auto& h = scene.Instantiate("hands/Hand1");
-            arm->AddHand(*h.GetComponent<Game::Scripts::InGame::HandSystem::Hand>(), true);
-        }
         for (int i = 0; i < targets; ++i) {
             auto& t = scene.CreateGameObject("Target").transform();
             t.SetPosition(Engine::Vector3(static_cast<float>(i % 5) - 2.0f, 0.0f, 2.0f + 0.4f * static_cast<float>(i)));
             ring.AddRangeObj(t);
         }
         ring.SetDisableMovement(false);
-        rt->Step(1.0f / 60.0f);
+        for (int i = 0; i < 120; ++i) rt->Step(1.0f / 60.0f);   // a whole turn: every arm has slapped once
     }
     ~Wheel() {
         rt.reset();
         OrvaneCore::Helpers::OrvaneObjectHelper::ClearAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -339,6 +339,8 @@ void PlayerArmManager::HitByTime() {
     OrvaneGame::InGame::Level* level = OrvaneGame::InGame::Level::Current();
     if (level) level->SetHasObject(false);
     const Engine::Vector3 from = raySource ? raySource->Position() : transform().Position();
+    // Squared distances in the ground plane; one root for the nearest.
+    float nearest = _objDist * _objDist;
     for (const auto& [id, ref] : rangeObjsDict) {
         Engine::Transform* t = ref.Get();
         if (!t) {
@@ -346,9 +348,11 @@ void PlayerArmManager::HitByTime() {
             continue;
         }
         const Engine::Vector3 p = t->Position();
-        const float d = std::hypot(p.x - from.x, p.z - from.z);
-        if (d < _objDist) _objDist = d;
+        const float dx = p.x - from.x;
+        const float dz = p.z - from.z;
+        nearest = std::min(nearest, dx * dx + dz * dz);
     }
+    _objDist = std::min(_objDist, std::sqrt(nearest));
     const bool found = _objDist < _currentRange;
     if (found) _currentRange = _objDist;   // no closer than MinRange: the clamp below
     if (level) level->SetHasObject(found);
