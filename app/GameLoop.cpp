@@ -219,6 +219,8 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         if (options.levels && levelEnds.LevelEnds() >= *options.levels) break;
     }
     if (!options.screenshot.empty()) drawPicture(options.screenshot);
+    nlohmann::ordered_json runFields;
+    LevelEndReporter::AddRunFields(runFields);
     runtime.SendApplicationQuit();
     Engine::Prefs::Save();
     Engine::Audio::Shutdown();
@@ -228,6 +230,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     exitLine["state"] = StateName();
     exitLine["scene"] = runtime.GetScene().ActiveSceneName();
     exitLine["level_ends"] = levelEnds.LevelEnds();
+    exitLine.update(runFields);
     summary.Line(exitLine);
     if (!script.Failure().empty()) {
         std::cerr << "orvane: script failed: " << script.Failure() << "\n";

@@ -6,6 +6,8 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/arms/PlayerArmManager.hpp"
+#include "game/player/Level.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace App {
@@ -40,6 +42,16 @@ void LevelEndReporter::Track() {
     _connections.Add(gm->OnLevelComplete.Add([this] { Report(); }));
 }
 
+void LevelEndReporter::AddRunFields(nlohmann::ordered_json& line) {
+    size_t arms = 0;
+    if (auto* player = OrvaneGame::Player::PlayerManager::Instance())
+        if (auto* ring = player->playerArmManager.Get())
+            for (const auto& arm : ring->currentArms) arms += arm ? 1 : 0;
+    line["arms"] = arms;
+    auto* level = OrvaneGame::InGame::Level::Current();
+    line["slaps"] = level ? level->HandHitCount() : 0;
+}
+
 void LevelEndReporter::Report() {
     auto* gm = _gm.Get();
     nlohmann::ordered_json line;
@@ -56,6 +68,7 @@ void LevelEndReporter::Report() {
         line["player_x"] = at->x;
         line["player_z"] = at->z;
     }
+    AddRunFields(line);
     _summary.Line(line);
     ++_levelEnds;
 }

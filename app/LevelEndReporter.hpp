@@ -1,6 +1,6 @@
 // Writes a summary line for every level end: result, the level number the player saw, the index of the level
 // played, the money total after it, the seconds of game time the run took (from its first tap) and where the
-// figure was.
+// figure was, the arms on the wheel and the slaps of the run so far.
 #pragma once
 #include <functional>
 
@@ -24,6 +24,9 @@ public:
     // Follows the current game scene's managers (they are replaced when the scene reloads).
     void Track();
     int LevelEnds() const { return _levelEnds; }
+    // The run's strength for a summary line: "arms" (arms on the live player's wheel, 0 without one) and
+    // "slaps" (slaps of the current level's run, 0 without a level).
+    static void AddRunFields(nlohmann::ordered_json& line);
 
 private:
     void Report();

@@ -240,6 +240,28 @@ std::vector<std::string> LevelEndLines(const std::string& out) {
     return lines;
 }
 
+TEST(BinaryTest, TheWheelSlapsThroughTheRunAndTheSummaryCountsItsArmsAndSlaps) {
+    // Five arms at a 3 s turn slap five times every 3 s: the count grows with the run, and a whole first level
+    // (about 5 s from the first tap) gets most of three turns' worth.
+    double before = -1.0;
+    for (int frames : {90, 180, 270}) {
+        auto data = TestSupport::MakeTempDir("e2e-slaps");
+        Result r = RunOrvane("--headless --scene GameScene --bot straight --frames " + std::to_string(frames) +
+                             " --summary - --data-dir " + data.string());
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(R"("arms":5,)"), std::string::npos) << r.out;
+        const double slaps = NumberAfter(r.out, "slaps");
+        EXPECT_GT(slaps, before) << "after " << frames << " frames\n" << r.out;
+        before = slaps;
+    }
+    auto data = TestSupport::MakeTempDir("e2e-slaps-level");
+    Result r = RunOrvane("--headless --scene GameScene --bot straight --levels 1 --summary - --data-dir " + data.string());
+    auto lines = LevelEndLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find(R"("arms":5,)"), std::string::npos) << lines[0];
+    EXPECT_GE(NumberAfter(lines[0], "slaps"), 6.0) << lines[0];
+}
+
 TEST(BinaryTest, ALevelEndLineCarriesTheGameTimeFromTheRunsFirstTap) {
     struct Case {
         const char* dt;
@@ -273,7 +295,7 @@ TEST(BinaryTest, EveryBotPlaysOnThroughTheLevelEndPanels) {
                              data.string());
         EXPECT_EQ(r.status, 0) << bot << "\n" << r.out;
         EXPECT_EQ(LevelEndLines(r.out).size(), 2u) << bot << "\n" << r.out;
-        EXPECT_NE(r.out.find(R"("level_ends":2})"), std::string::npos) << bot << "\n" << r.out;
+        EXPECT_NE(r.out.find(R"("level_ends":2,)"), std::string::npos) << bot << "\n" << r.out;
     }
     // A won level shows NEXT, and the bot's press starts the level after it.
     auto data = TestSupport::MakeTempDir("e2e-bot-next");
