@@ -3,7 +3,9 @@
 // long reach, and the player's wheel built from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/animation/Animator.hpp"
@@ -11,6 +13,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "framework/input/HorizontalSwerveInputController.hpp"
 #include "framework/core/Singleton.hpp"
 #include "game/arms/Arm.hpp"
 #include "game/arms/ArmCatalog.hpp"
@@ -25,6 +28,7 @@
 using Engine::Vector3;
 using Game::Scripts::InGame::ArmSystem::Arm;
 using Game::Scripts::InGame::ArmSystem::ArmCatalog;
+using Game::Scripts::InGame::HandSystem::Hand;
 using Game::Scripts::InGame::Utility::PlayerArmManager;
 
 namespace {
@@ -93,6 +97,31 @@ TEST_F(ShippedArms, AtTheEndOfTheHitPhaseTheHandIsOnTheGroundAsFarAheadAsTheRang
         const Vector3 hand = arm.handRoot->Position();
         EXPECT_NEAR(hand.y, 0.15f, 0.1f);
         EXPECT_NEAR(hand.z - front, c.range, 0.15f * c.range + 0.3f);
+    }
+}
+
+TEST_F(ShippedArms, LeaningItsHardestIntoATurnTheFigureStillStrikesWithEveryArm) {
+    // Steering yaws the figure (its swerve controller's lean) and the arm holder (4.5 degrees) together. An
+    // arm strikes only from where it faces almost straight ahead, so the two leans must leave every hand its
+    // striking phase in every turn of the wheel.
+    Engine::Transform* figure = player->transform().Find("Figure");
+    ASSERT_NE(figure, nullptr);
+    auto* swerve = figure->gameObject().GetComponent<OrvaneCore::InputSystemHandler::HorizontalSwerveInputController>();
+    ASSERT_NE(swerve, nullptr);
+    Engine::Transform* holder = figure->Find("ArmHolderGround");
+    ASSERT_NE(holder, nullptr);
+    ring->SetDisableMovement(false);
+    std::vector<bool> struck(ring->currentArms.size(), false);
+    for (float side : {1.0f, -1.0f}) {
+        std::fill(struck.begin(), struck.end(), false);
+        for (int frame = 0; frame < 200; ++frame) {   // more than one 3 s turn at 60 fps
+            figure->SetLocalRotation(Engine::Math::Euler(0.0f, side * swerve->RotateAngle(), 0.0f));
+            holder->SetLocalRotation(Engine::Math::Euler(0.0f, side * 4.5f, 0.0f));
+            runtime.Step(1.0f / 60.0f);
+            for (size_t i = 0; i < ring->currentArms.size(); ++i)
+                if (Hand* hand = ring->currentArms[i]->CurrentHand(); hand && hand->CanInteract()) struck[i] = true;
+        }
+        for (size_t i = 0; i < struck.size(); ++i) EXPECT_TRUE(struck[i]) << "arm " << i << " leaning " << side;
     }
 }
 
