@@ -60,8 +60,16 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(float x, float y, float z) {
-    // Applied Z first, then X, then Y: q = qY * qX * qZ.
-    return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+    // Applied Z first, then X, then Y: q = qY * qX * qZ, multiplied out (animators call this for every
+    // animated rotation of every frame, so it avoids three axis normalisations and two products).
+    const float hx = x * Deg2Rad * 0.5f, hy = y * Deg2Rad * 0.5f, hz = z * Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    return Quaternion(cx * cy * cz + sx * sy * sz,    // w
+                      sx * cy * cz + cx * sy * sz,    // x
+                      cx * sy * cz - sx * cy * sz,    // y
+                      cx * cy * sz - sx * sy * cz);   // z
 }
 Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
 
