@@ -106,6 +106,38 @@ std::map<std::string, Icon, std::less<>> BuildIcons() {
     music.shapes.push_back(Segment(0.82f, 0.64f, 0.82f, 0.14f, 0.035f));
     music.shapes.push_back(Segment(0.42f, 0.24f, 0.82f, 0.14f, 0.06f));
     icons["music"] = music;
+
+    // The upgrades: a lightning bolt (faster slaps), a target with an arrow (longer reach), an open hand
+    // (stronger hands) and a stack of coins (more money).
+    Icon fireRate;
+    fireRate.shapes.push_back(Triangle(0.58f, 0.06f, 0.22f, 0.56f, 0.52f, 0.56f));
+    fireRate.shapes.push_back(Triangle(0.46f, 0.44f, 0.78f, 0.44f, 0.40f, 0.94f));
+    icons["fire_rate"] = fireRate;
+
+    Icon range;
+    range.shapes.push_back(Circle(0.5f, 0.5f, 0.42f, Color::White(), 0.07f));
+    range.shapes.push_back(Circle(0.5f, 0.5f, 0.24f, Color::White(), 0.07f));
+    range.shapes.push_back(Circle(0.5f, 0.5f, 0.08f));
+    range.shapes.push_back(Segment(0.5f, 0.5f, 0.9f, 0.1f, 0.04f));
+    range.shapes.push_back(Triangle(0.95f, 0.05f, 0.7f, 0.12f, 0.88f, 0.3f));
+    icons["range"] = range;
+
+    Icon hand;
+    hand.shapes.push_back(Box(0.5f, 0.66f, 0.21f, 0.2f, 0.0f, 0.09f));
+    for (int k = 0; k < 4; ++k) {
+        const float x = 0.33f + 0.113f * static_cast<float>(k);
+        const float top = k == 1 || k == 2 ? 0.1f : 0.18f;
+        hand.shapes.push_back(Segment(x, 0.56f, x, top, 0.05f));
+    }
+    hand.shapes.push_back(Segment(0.3f, 0.72f, 0.14f, 0.5f, 0.055f));
+    icons["hand"] = hand;
+
+    Icon income;
+    for (int k = 0; k < 3; ++k)
+        income.shapes.push_back(Box(0.38f, 0.82f - 0.15f * static_cast<float>(k), 0.26f, 0.06f, 0.0f, 0.06f));
+    income.shapes.push_back(Circle(0.7f, 0.36f, 0.22f));
+    income.shapes.push_back(Circle(0.7f, 0.36f, 0.14f, Color{0.78f, 0.72f, 0.55f}, 0.04f));
+    icons["income"] = income;
     return icons;
 }
 

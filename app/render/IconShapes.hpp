@@ -29,7 +29,7 @@ struct Icon {
 };
 
 // The icon for a name after "icon:" (gear, vibration, switch_on, switch_off, coin, check, close, play,
-// sound, music); nullptr for an unknown name.
+// sound, music, fire_rate, range, hand, income); nullptr for an unknown name.
 const Icon* FindIcon(std::string_view name);
 
 // Straight-alpha ARGB8888 pixels, `width` × `height`, row by row.

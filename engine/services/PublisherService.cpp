@@ -91,6 +91,8 @@ struct ServiceState {
     std::string contentFile;   // empty: remote_config.json in the content folder
     std::string overrideFile;
     std::atomic<std::uint64_t> generation{0};
+    PublisherService::RewardedScreen rewardedScreen;
+    std::uint64_t rewardedScreenId = 0;   // which registration the screen belongs to
 };
 
 ServiceState& State() {
@@ -105,6 +107,24 @@ std::string ContentFileLocked(const ServiceState& s) {
 std::mutex& EventsMutex() {
     static std::mutex m;
     return m;
+}
+
+std::string UtcNow();
+
+// Appends one event line, stamped with the time; a failed write is logged.
+void AppendEventLine(std::string_view name, nlohmann::ordered_json line) {
+    line["time"] = UtcNow();
+    std::lock_guard lock(EventsMutex());
+    auto result = Storage::AppendToFile(LocalPublisherService::EventsFilePath(), line.dump() + "\n",
+                                        LocalPublisherService::EventsFileLimit);
+    if (!result) Log::Error("Publisher event " + std::string(name) + " not recorded: " + result.error);
+}
+
+void AppendRewardedEvent(std::string_view name, std::string_view placement) {
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    line["placement"] = placement;
+    AppendEventLine(name, std::move(line));
 }
 
 std::string UtcNow() {
@@ -222,10 +242,32 @@ void LocalPublisherService::AppendEvent(std::string_view name, int levelNumber) 
     nlohmann::ordered_json line;
     line["event"] = name;
     line["level"] = levelNumber;
-    line["time"] = UtcNow();
-    std::lock_guard lock(EventsMutex());
-    auto result = Storage::AppendToFile(EventsFilePath(), line.dump() + "\n", EventsFileLimit);
-    if (!result) Log::Error("Publisher event " + std::string(name) + " not recorded: " + result.error);
+    AppendEventLine(name, std::move(line));
+}
+
+void IPublisherService::ShowRewarded(std::string_view, RewardedDone onDone) {
+    if (onDone) onDone(RewardedResult::Unavailable);
+}
+
+void LocalPublisherService::ShowRewarded(std::string_view placement, RewardedDone onDone) {
+    PublisherService::RewardedScreen screen;
+    {
+        ServiceState& s = State();
+        std::lock_guard lock(s.mutex);
+        screen = s.rewardedScreen;
+    }
+    const std::string where(placement);
+    auto finished = [where, onDone = std::move(onDone)](RewardedResult result) {
+        AppendRewardedEvent(result == RewardedResult::Completed ? "rewarded_completed" : "rewarded_skipped", where);
+        if (onDone) onDone(result);
+    };
+    // A screen ends its advert later, never inside this call, so "shown" is recorded before the end.
+    if (screen && screen(where, finished)) {
+        AppendRewardedEvent("rewarded_shown", where);
+        return;
+    }
+    AppendRewardedEvent("rewarded_unavailable", where);
+    if (onDone) onDone(RewardedResult::Unavailable);
 }
 
 namespace PublisherService {
@@ -267,6 +309,19 @@ std::string ContentRemoteConfigFile() {
     ServiceState& s = State();
     std::lock_guard lock(s.mutex);
     return ContentFileLocked(s);
+}
+
+Connection SetRewardedScreen(RewardedScreen screen) {
+    ServiceState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.rewardedScreen = std::move(screen);
+    const std::uint64_t id = ++s.rewardedScreenId;
+    // Only the registration still in place is removed: a screen that replaced this one stays.
+    return Connection([id] {
+        ServiceState& state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.rewardedScreenId == id) state.rewardedScreen = nullptr;
+    });
 }
 
 }  // namespace PublisherService

@@ -1,15 +1,23 @@
-// The publisher's service as the game sees it: level events and typed remote-configuration values. The
-// shipped service records events in "publisher_events.jsonl" in the data folder and reads remote values
-// from content/remote_config.json, overridden key by key by the file given with --remote-config.
+// The publisher's service as the game sees it: level events, rewarded adverts and typed remote-configuration
+// values. The shipped service records events in "publisher_events.jsonl" in the data folder, plays rewarded
+// adverts on a stand-in screen the interface registers, and reads remote values from
+// content/remote_config.json, overridden key by key by the file given with --remote-config.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Events.hpp"
+
 namespace Engine {
+
+// How a rewarded advert ended. Only Completed earns the reward.
+enum class RewardedResult { Completed, Skipped, Unavailable };
+using RewardedDone = std::function<void(RewardedResult)>;
 
 class IPublisherService {
 public:
@@ -26,6 +34,11 @@ public:
     virtual void LevelStarted(int levelNumber) = 0;
     virtual void LevelCompleted(int levelNumber) = 0;
     virtual void LevelFailed(int levelNumber) = 0;
+
+    // Plays the rewarded advert of `placement`. `onDone` runs once, on the main thread, when the advert has
+    // ended; when none can be shown it runs before the call returns, with Unavailable. A service without
+    // adverts has none.
+    virtual void ShowRewarded(std::string_view placement, RewardedDone onDone);
 };
 
 // The shipped service. Remote values are read once, when it is made.
@@ -51,6 +64,11 @@ public:
     void LevelStarted(int levelNumber) override;
     void LevelCompleted(int levelNumber) override;
     void LevelFailed(int levelNumber) override;
+
+    // Plays the advert on the registered stand-in screen (PublisherService::SetRewardedScreen) and appends
+    // "rewarded_shown", then "rewarded_completed" or "rewarded_skipped", each with the placement; without
+    // a screen, or while it is busy, "rewarded_unavailable".
+    void ShowRewarded(std::string_view placement, RewardedDone onDone) override;
 
     static std::string EventsFilePath();   // "<data folder>/publisher_events.jsonl"
     static constexpr std::uint64_t EventsFileLimit = 1 << 20;   // some 8,000 levels of events
@@ -80,6 +98,13 @@ std::uint64_t Generation();
 void SetRemoteConfigFile(const std::string& path);          // --remote-config; empty: none
 void SetContentRemoteConfigFile(const std::string& path);   // empty: remote_config.json in Content::Root()
 std::string ContentRemoteConfigFile();
+
+// The shipped service has no advert network: a screen of the interface stands in for its adverts. It
+// returns false when it cannot show one now (it is showing one already); otherwise it calls the given
+// function once, later, when the advert has ended. The screen stays registered until the connection ends
+// or another screen registers.
+using RewardedScreen = std::function<bool(std::string_view placement, RewardedDone onDone)>;
+[[nodiscard]] Connection SetRewardedScreen(RewardedScreen screen);
 
 }  // namespace PublisherService
 

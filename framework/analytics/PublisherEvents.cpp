@@ -22,4 +22,9 @@ void PublisherEvents::LevelFailed(int levelIndex) {
     if (auto service = Engine::PublisherService::Active()) service->LevelFailed(levelIndex);
 }
 
+void PublisherEvents::ShowRewarded(std::string_view offerName, Engine::RewardedDone onDone) {
+    if (auto service = Engine::PublisherService::Active()) service->ShowRewarded(offerName, std::move(onDone));
+    else if (onDone) onDone(Engine::RewardedResult::Unavailable);
+}
+
 }  // namespace OrvaneCore::Analytics
