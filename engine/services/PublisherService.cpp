@@ -257,12 +257,12 @@ void LocalPublisherService::ShowRewarded(std::string_view placement, RewardedDon
         screen = s.rewardedScreen;
     }
     const std::string where(placement);
-    auto finished = [where, onDone = std::move(onDone)](RewardedResult result) {
+    auto finished = [where, onDone](RewardedResult result) {
         AppendRewardedEvent(result == RewardedResult::Completed ? "rewarded_completed" : "rewarded_skipped", where);
         if (onDone) onDone(result);
     };
     // A screen ends its advert later, never inside this call, so "shown" is recorded before the end.
-    if (screen && screen(where, finished)) {
+    if (screen && screen(where, std::move(finished))) {
         AppendRewardedEvent("rewarded_shown", where);
         return;
     }

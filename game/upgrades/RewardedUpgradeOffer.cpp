@@ -16,7 +16,6 @@ void RewardedUpgradeOffer::Fields(Engine::FieldVisitor& v) {
 }
 
 void RewardedUpgradeOffer::OnValidate(Engine::LoadContext& ctx) {
-    if (upgradeButton.IsEmpty()) ctx.Error("upgradeButton is not set: the offer would never be shown");
     if (badge.IsEmpty()) ctx.Error("badge is not set: the offer could not be seen");
     if (watchButton.IsEmpty()) ctx.Error("watchButton is not set: the offer could not be taken");
 }

@@ -29,7 +29,7 @@ public:
     bool Watch();
     bool Waiting() const { return _waiting; }
 
-    Engine::Ref<UpgradeButton> upgradeButton;   // the button whose two rewarded events drive the badge
+    Engine::Ref<UpgradeButton> upgradeButton;   // whose two rewarded events drive the badge; default: on this object
     Engine::Ref<Engine::GameObject> badge;      // shown while the offer stands
     Engine::Ref<Engine::UI::Button> watchButton;
 
