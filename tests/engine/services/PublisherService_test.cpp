@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/services/Log.hpp"
 #include "support/TempDataFolder.hpp"
@@ -123,6 +125,56 @@ TEST_F(RemoteConfigTest, LevelEventsAreAppendedAsJsonLines) {
     const std::vector<std::pair<std::string, int>> expected = {
         {"level_started", 1}, {"level_completed", 1}, {"level_failed", 2}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RemoteConfigTest, RewardedAdvertsPlayOnTheRegisteredScreenOneAtATimeAndAreLogged) {
+    LocalPublisherService service((tmp / "none.json").string(), "");
+    std::vector<std::string> heard;
+    auto note = [&heard](const char* who) {
+        return [&heard, who](Engine::RewardedResult r) {
+            heard.push_back(std::string(who) + (r == Engine::RewardedResult::Completed ? " completed"
+                                                : r == Engine::RewardedResult::Skipped ? " skipped" : " unavailable"));
+        };
+    };
+    // A screen that holds one advert at a time, ended by the test.
+    struct Screen {
+        Engine::RewardedDone playing;
+        Engine::PublisherService::RewardedScreen Fn() {
+            return [this](std::string_view, Engine::RewardedDone done) {
+                if (playing) return false;
+                playing = std::move(done);
+                return true;
+            };
+        }
+        void End(Engine::RewardedResult r) { std::exchange(playing, nullptr)(r); }
+    } first, second;
+
+    service.ShowRewarded("a", note("no screen"));
+    auto firstRegistration = Engine::PublisherService::SetRewardedScreen(first.Fn());
+    service.ShowRewarded("b", note("first"));
+    service.ShowRewarded("c", note("while busy"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"no screen unavailable", "while busy unavailable"}));
+    first.End(Engine::RewardedResult::Completed);
+
+    // A screen that took over stays when the one before it goes.
+    auto secondRegistration = Engine::PublisherService::SetRewardedScreen(second.Fn());
+    firstRegistration.Disconnect();
+    service.ShowRewarded("d", note("second"));
+    second.End(Engine::RewardedResult::Skipped);
+    secondRegistration.Disconnect();
+    service.ShowRewarded("e", note("none left"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"no screen unavailable", "while busy unavailable", "first completed",
+                                               "second skipped", "none left unavailable"}));
+
+    std::istringstream lines(ReadBytes(tmp / "publisher_events.jsonl"));
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line);
+        logged.push_back(j.at("event").get<std::string>() + " " + j.at("placement").get<std::string>());
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"rewarded_unavailable a", "rewarded_shown b", "rewarded_unavailable c",
+                                                "rewarded_completed b", "rewarded_shown d", "rewarded_skipped d",
+                                                "rewarded_unavailable e"}));
 }
 
 TEST_F(RemoteConfigTest, TheEventsFileIsRotatedAtItsLimitKeepingTheNewestEvents) {
