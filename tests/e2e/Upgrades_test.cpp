@@ -1,5 +1,6 @@
 // The upgrade menu of the real binary, driven by a script: a purchase survives the program being killed
-// straight after it, with the money and the level in agreement when the game starts again.
+// straight after it, with the money and the level in agreement when the game starts again; an offer's
+// advert is watched and closed by name.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,22 @@ TEST(UpgradesEndToEnd, APurchaseKilledStraightAfterKeepsMoneyAndLevelInAgreement
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(SavedLevel(ReadSave(upgradeFile), "Income"), 1);
     EXPECT_EQ(ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>(), 925.0);
+}
+
+TEST(UpgradesEndToEnd, AScriptWatchesAnOffersAdvertAndClosesItForTheLevel) {
+    const auto data = TestSupport::MakeTempDir("e2e-advert");
+    const auto script = data / "watch.txt";
+    // The close button is pressable after two seconds: 130 frames at 60 a second.
+    std::ofstream(script) << "wait 5\ntap-ui WatchFireRate\nwait 130\ntap-ui RewardedClose\nwait 2\nquit\n";
+    const TestSupport::Result r = TestSupport::RunOrvane("--headless --scene GameScene --data-dir " + data.string() +
+                                                         " --script " + script.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json upgrades = ReadSave(data / "UpgradeSaveFile.orvane");
+    EXPECT_EQ(SavedLevel(upgrades, "FireRate"), 1);
+    EXPECT_NE(upgrades.at("UpgradeButtonSaveList").dump().find(R"({"Key":"FireRate","Value":1})"), std::string::npos)
+        << upgrades.dump();
+    const std::string events = TestSupport::ReadBytes(data / "publisher_events.jsonl");
+    EXPECT_NE(events.find(R"("event":"rewarded_completed","placement":"FireRate")"), std::string::npos) << events;
 }
 
 }  // namespace
