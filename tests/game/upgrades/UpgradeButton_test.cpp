@@ -257,6 +257,7 @@ TEST_F(UpgradeButtonTest, APurchaseTakesTheShownPriceAndKeepsMoneyAndLevelThroug
     Boot();
     score->SetScore(500);
     UpgradeButton& b = Make("SpeedCard");
+    ASSERT_EQ(Label(b, "Price"), "150 coins");
     Body(b).Click();
     EXPECT_EQ(Money(), 350.0f);
     EXPECT_EQ(b.Data()->UpgradeLevel(), 1);
