@@ -1,0 +1,25 @@
+#include "game/levelend/LevelEndPodium.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/content/Registration.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace OrvaneGame::LevelEnd {
+
+ORVANE_REGISTER_COMPONENT(LevelEndPodium)
+
+void LevelEndPodium::Fields(Engine::FieldVisitor& v) {
+    v.Field("myAnimator", &LevelEndPodium::myAnimator);
+    v.Field("podiumInteractionTransform", &LevelEndPodium::podiumInteractionTransform);
+}
+
+void LevelEndPodium::PlayPodiumAnimation() {
+    if (Engine::Animator* a = myAnimator.Get()) a->CrossFade(PodiumState, 0.0f);
+}
+
+Engine::Transform& LevelEndPodium::PodiumInteractionTransform() const {
+    Engine::Transform* spot = podiumInteractionTransform.Get();
+    return spot ? *spot : transform();
+}
+
+}  // namespace OrvaneGame::LevelEnd

@@ -1,0 +1,28 @@
+// One look of the finish podium: where the figure lands after its jump, and the animation it plays then.
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace Engine {
+class Animator;
+class FieldVisitor;
+class Transform;
+}  // namespace Engine
+
+namespace OrvaneGame::LevelEnd {
+
+class LevelEndPodium final : public Engine::Component {
+public:
+    static constexpr const char* PodiumState = "Podium";
+
+    static void Fields(Engine::FieldVisitor& v);   // myAnimator, podiumInteractionTransform
+
+    void PlayPodiumAnimation();
+    // Where the figure stands: the authored spot, else the podium itself.
+    Engine::Transform& PodiumInteractionTransform() const;
+
+    Engine::Ref<Engine::Animator> myAnimator;   // optional
+    Engine::Ref<Engine::Transform> podiumInteractionTransform;
+};
+
+}  // namespace OrvaneGame::LevelEnd
