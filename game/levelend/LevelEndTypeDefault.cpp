@@ -78,6 +78,7 @@ void LevelEndTypeDefault::GenerateBonus(const Engine::Vector3& start) {
         Engine::Log::Error("The level-end section needs a wall table and at least one wall a positive distance apart "
                            "(walls: " + std::to_string(MaxWallCount) + ", distance: " +
                            OrvaneCore::Helpers::ToMessageText(DistanceBetweenObjects) + "); it is not built.");
+        gameObject().SetActive(false);   // no finish or sign left standing at the road's end
         return;
     }
     Engine::Scene& scene = gameObject().scene();
