@@ -1,0 +1,99 @@
+// One frame of the bonus section with every wall standing: the whole frame loop on the shipped first level
+// (physics with the columns' triggers, the section's per-frame step through its walls, the unit in its
+// bonus ramp, the best-distance sign, camera, interface, tweens) while the figure runs between the entrance
+// and the first wall; and the section's own per-frame step alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/Content.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/services/Input.hpp"
+#include "engine/services/Storage.hpp"
+#include "framework/core/GameStateHandler.hpp"
+#include "game/levelend/LevelEndStarter.hpp"
+#include "game/levelend/LevelEndTypeDefault.hpp"
+#include "game/player/PlayerManager.hpp"
+
+namespace {
+
+using OrvaneCore::Managers::GameState;
+using OrvaneCore::Managers::GameStateHandler;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct BonusRun {
+    std::filesystem::path data;
+    std::unique_ptr<Engine::Runtime> rt;
+    OrvaneGame::LevelEnd::LevelEndTypeDefault* section = nullptr;
+    float start = 0.0f;
+    bool ok = false;
+
+    BonusRun() {
+        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
+        data = std::filesystem::temp_directory_path() / ("orvane-bench-levelend-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        Engine::Storage::SetPersistentDataPath(data.string());
+        rt = std::make_unique<Engine::Runtime>();
+        rt->GetScene().LoadSceneNow("GameScene");
+        Step(2);
+        auto* starter = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
+        auto* player = OrvaneGame::Player::PlayerManager::Instance();
+        if (!starter || !starter->Section() || !player) return;
+        section = starter->Section();
+        start = starter->transform().Position().z;
+        Engine::Input::FingerDown(0, {270, 600});
+        Step(1);
+        Engine::Input::FingerUp(0, {270, 600});
+        player->transform().SetPosition(Engine::Vector3(0.0f, 0.0f, start - 1.0f));
+        Step(30);
+        ok = GameStateHandler::Instance()->CurrentState() == GameState::Bonus;
+    }
+    ~BonusRun() {
+        rt.reset();
+        Engine::Storage::SetPersistentDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) rt->Step(kDt);
+    }
+    // Before the figure reaches the first wall, puts it back behind the entrance's far side, so the run
+    // never ends and no wall is touched.
+    void KeepRunning() {
+        auto* player = OrvaneGame::Player::PlayerManager::Instance();
+        if (player && player->FigurePosition().z > start + 7.0f)
+            player->transform().SetPosition(Engine::Vector3(0.0f, 0.0f, start + 2.0f));
+    }
+};
+
+void BM_BonusSectionFrameWithEveryWallStanding(benchmark::State& state) {
+    BonusRun run;
+    if (!run.ok) {
+        state.SkipWithError("the run did not reach the bonus section");
+        return;
+    }
+    for (auto _ : state) {
+        run.KeepRunning();
+        run.rt->Step(kDt);
+    }
+    if (GameStateHandler::Instance()->CurrentState() != GameState::Bonus) state.SkipWithError("the bonus run ended");
+    state.counters["walls"] = static_cast<double>(run.section->BonusWallList.size());
+}
+BENCHMARK(BM_BonusSectionFrameWithEveryWallStanding)->Unit(benchmark::kMicrosecond);
+
+void BM_BonusSectionStepThroughItsWalls(benchmark::State& state) {
+    BonusRun run;
+    if (!run.ok) {
+        state.SkipWithError("the run did not reach the bonus section");
+        return;
+    }
+    for (auto _ : state) run.section->Update();
+}
+BENCHMARK(BM_BonusSectionStepThroughItsWalls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
