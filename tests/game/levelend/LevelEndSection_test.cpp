@@ -218,9 +218,9 @@ TEST_F(SectionTest, EnteringSwitchesToTheBonusAndTheSignThenRunsAheadOfTheFigure
 TEST(LevelEndSection, RunningIntoAColumnKeepsTheBestDistanceAndWinsASecondLater) {
     const struct {
         float best;
-        float into;      // how far into the section the figure stands
+        float into;      // how far into the section the figure stands (between walls)
         float stored;
-    } cases[] = {{40.0f, 73.0f, 73.0f}, {40.0f, 300.0f, 255.0f}, {40.0f, 30.0f, 40.0f}, {0.0f, 12.5f, 12.5f}};
+    } cases[] = {{40.0f, 73.0f, 73.0f}, {40.0f, 300.0f, 255.0f}, {40.0f, 35.0f, 40.0f}, {0.0f, 12.5f, 12.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.into);
         SectionScene s;
@@ -324,7 +324,7 @@ TEST_F(SectionTest, ALevelLoadBeforeTheDelayedWinCancelsIt) {
     for (bool byFinish : {false, true}) {
         SCOPED_TRACE(byFinish ? "finish" : "column");
         ASSERT_TRUE(Build());
-        RunnerTest::Player p = PlayerAt(Start + 30.0f);
+        RunnerTest::Player p = PlayerAt(Start + 35.0f);
         if (byFinish) section->bonusEnd->BonusEndEnter(*p.manager);
         else section->FireOnWallInteraction(*section->BonusWallList.at(2).Get(), false);
         Step(30);
