@@ -17,7 +17,7 @@
 #include "framework/core/Singleton.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/player/EmptyRoad.hpp"
+#include "game/levelend/LevelEndStarter.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace {
@@ -50,9 +50,10 @@ struct RunningLevel {
         gm->CoreSaveData().LevelIndex = index;
         lm->LoadLevel(index);
         Step(2);
-        auto* gap = rt->GetScene().FindFirstObjectOfType<OrvaneGame::InGame::EmptyRoad>();
-        if (!gap || !OrvaneGame::Player::PlayerManager::Instance()) return;
-        roadEnd = gap->transform().Position().z;
+        // The road ends where the bonus section begins.
+        auto* levelEnd = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
+        if (!levelEnd || !OrvaneGame::Player::PlayerManager::Instance()) return;
+        roadEnd = levelEnd->transform().Position().z;
         Engine::Input::FingerDown(0, {270, 600});
         Step(1);
         Engine::Input::FingerUp(0, {270, 600});
@@ -68,7 +69,7 @@ struct RunningLevel {
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) rt->Step(kDt);
     }
-    // Before the figure reaches the gap, puts it back at the start of the road so the run never ends.
+    // Before the figure reaches the bonus section, puts it back at the start of the road so the run never ends.
     void KeepRunning() {
         auto* player = OrvaneGame::Player::PlayerManager::Instance();
         if (player && player->FigurePosition().z > roadEnd - 3.0f) player->transform().SetPosition(Engine::Vector3(0.0f));

@@ -111,9 +111,10 @@ TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevel
     EXPECT_NE(r.out.find("click-run=0"), std::string::npos) << r.out;
     std::ifstream click(dir / "click.jsonl");
     const std::string clickSummary(std::istreambuf_iterator<char>(click), {});
-    // The click started the run: the game is in it at the end, or the runner already reached the end of the
-    // road (which only a started run can).
-    const bool running = clickSummary.find(R"({"event":"exit","frames":360,"state":"InGame")") != std::string::npos;
+    // The click started the run: the game is in it at the end (on the road or in the bonus section beyond it),
+    // or the runner already reached the end of the run (which only a started run can).
+    const bool running = clickSummary.find(R"({"event":"exit","frames":360,"state":"InGame")") != std::string::npos ||
+                         clickSummary.find(R"({"event":"exit","frames":360,"state":"Bonus")") != std::string::npos;
     const bool ended = clickSummary.find(R"({"event":"level_end")") != std::string::npos;
     EXPECT_TRUE(running || ended) << clickSummary << "\n" << r.out;
     EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(540, 960));

@@ -56,8 +56,9 @@ void Listen(Engine::GameObject& o, Lines& met, std::vector<Engine::Connection>& 
 }
 
 // Level 1: a speed zone at z 14, a bump across the road at 30, a block right of the middle at 44, the end
-// of the road at 60. The script: start the run, keep to the middle through the zone and over the bump,
-// steer right into the block, and once knocked back, steer left past it and run off the end.
+// of the road at 60, where the bonus section begins with its first wall at 70. The script: start the run,
+// keep to the middle through the zone and over the bump, steer right into the block, and once knocked back,
+// steer left past it, into the section and against the first wall, which bounces the figure back.
 RunEnd Play(const FrameRate& rate) {
     TestSupport::ShippedContent content;
     const auto data = TestSupport::MakeTempDir("frame-rate-run");
@@ -126,12 +127,13 @@ TEST(SameRunAtAnyFrameRate, MeetsTheSameThingsInTheSameOrderAndEndsTheSameWay) {
         {"60 fps, a hitch just before the block", 1.0f / 60, 42.0f},
     };
     const Lines met{"SpeedZone enter",       "SpeedZone exit",       "BumpObstacle enter", "BumpObstacle exit",
-                    "DefaultObstacle enter", "DefaultObstacle exit", "EmptyRoad enter"};
+                    "DefaultObstacle enter", "DefaultObstacle exit", "Entrance enter",     "Entrance exit",
+                    "Detectors enter",       "Detectors exit"};
     for (const auto& rate : rates) {
         SCOPED_TRACE(rate.name);
         const RunEnd end = Play(rate);
         EXPECT_EQ(end.met, met);
-        EXPECT_EQ(end.results, Lines{"failed"}) << "off the end of the road, once";
+        EXPECT_EQ(end.results, Lines{"won"}) << "at the first wall, once";
         EXPECT_EQ(end.state, GameState::Finished);
     }
 }

@@ -1,5 +1,6 @@
 // The shipped levels as a player with no hands on the screen meets them: one tap starts the run, the figure
-// runs the road by itself through its zones and obstacles, and the level is lost at the end of the road.
+// runs the road by itself through its zones and obstacles into the bonus section, whose first wall stops it
+// and wins the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/player/EmptyRoad.hpp"
+#include "game/levelend/LevelEndStarter.hpp"
 #include "game/player/PlayerManager.hpp"
 #include "game/player/UnitLocomotion.hpp"
 #include "game/player/UnitManager.hpp"
@@ -69,7 +70,7 @@ protected:
     int failCount = 0, winCount = 0;
 };
 
-TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTheRoadAndTheLevelFailsThere) {
+TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonusSectionAndItsFirstWallWinsTheLevel) {
     const ShippedLevel& level = GetParam();
     // The load takes its index from the core record, as after a win.
     lm->SetIsRandom(level.random);
@@ -81,9 +82,9 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTh
 
     PlayerManager* player = PlayerManager::Instance();
     ASSERT_NE(player, nullptr);
-    auto* gap = rt->GetScene().FindFirstObjectOfType<OrvaneGame::InGame::EmptyRoad>();
-    ASSERT_NE(gap, nullptr);
-    const float roadEnd = gap->transform().Position().z;
+    auto* levelEnd = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
+    ASSERT_NE(levelEnd, nullptr);
+    const float roadEnd = levelEnd->transform().Position().z;
     EXPECT_GE(roadEnd, 60.0f);
     EXPECT_LE(roadEnd, 120.0f);
     TestSupport::StepFrames(*rt, 30);
@@ -99,6 +100,7 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTh
     for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
         TestSupport::StepFrames(*rt, 1);
         if (auto p = PlayerManager::LiveFigurePosition()) furthest = std::max(furthest, p->z);
+        if (State() != GameState::InGame) break;   // into the bonus, whose speed ramp is not the road's
         const float speed = player->CurrentSpeed();
         lowest = std::min(lowest, speed);
         highest = std::max(highest, speed);
@@ -107,47 +109,55 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsToTheEndOfTh
     EXPECT_EQ(lowest < 0.0f, level.knockedBack);
     EXPECT_EQ(highest > 10.5f, level.boosted);
     EXPECT_EQ(slowed, level.slowed);
+    ASSERT_EQ(State(), GameState::Bonus) << "the road leads into the bonus section";
+    EXPECT_NEAR(PlayerManager::LiveFigurePosition()->z, roadEnd, 2.0f);
+    for (int frame = 0; frame < 60 * 5 && State() == GameState::Bonus; ++frame) {
+        TestSupport::StepFrames(*rt, 1);
+        if (auto p = PlayerManager::LiveFigurePosition()) furthest = std::max(furthest, p->z);
+    }
     EXPECT_EQ(State(), GameState::Finished);
-    EXPECT_EQ(failCount, 1);
-    EXPECT_EQ(winCount, 0);
+    EXPECT_LE(furthest, roadEnd + 10.0f) << "the first wall, 10 into the section, stopped the figure";
+    TestSupport::StepFrames(*rt, 70);   // the win is reported a second after the wall
+    EXPECT_EQ(winCount, 1);
+    EXPECT_EQ(failCount, 0);
     const auto at = PlayerManager::LiveFigurePosition();
     ASSERT_TRUE(at.has_value());
-    EXPECT_NEAR(at->z, roadEnd, 1.0f) << "lost where the road ends";
+    EXPECT_NEAR(at->z, furthest - 4.0f, 0.3f) << "bounced back from the wall";
     EXPECT_NEAR(at->x, 0.0f, 1e-4f) << "nobody steered";
-    EXPECT_LE(furthest, roadEnd + 1.0f);
-    // A finished level holds the figure where it fell.
+    // A finished level holds the figure where it landed.
     TestSupport::StepFrames(*rt, 120);
     EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, at->z);
-    EXPECT_EQ(failCount, 1);
+    EXPECT_EQ(winCount, 1);
 }
 
 // The same fixture, for runs on the first shipped level with a finger on the screen.
 using ShippedLevelSteeringTest = ShippedLevelRunTest;
 
 // A finger that keeps dragging from before the road's end until after it steers the figure on the road and
-// not a bit once the level is lost, with the fail panel showing.
-TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheLevelIsLostMovesTheFigureNoFurther) {
+// in the bonus section, and not a bit once the first wall has ended the run.
+TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheRunEndsMovesTheFigureNoFurther) {
     Engine::Input::FingerDown(0, {270, 600});
     TestSupport::StepFrames(*rt, 1);
     Engine::Input::FingerUp(0, {270, 600});
     ASSERT_EQ(State(), GameState::InGame);
 
-    // Back and forth across the middle of the road, 6 px a frame, until the figure runs off its end. It keeps
-    // left of the block on the right of the road, which would knock it back every time it met it.
+    // Back and forth across the middle of the road, 6 px a frame, until the figure runs into the first wall of
+    // the bonus section. It keeps left of the block on the right of the road, which would knock it back every
+    // time it met it.
     Engine::Vector2 finger(270, 600);
     Engine::Input::FingerDown(0, finger);
     float widest = 0.0f;
-    for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
+    for (int frame = 0; frame < 60 * 60 && (State() == GameState::InGame || State() == GameState::Bonus); ++frame) {
         finger.x += (frame / 10) % 2 == 0 ? -6.0f : 6.0f;
         Engine::Input::FingerMove(0, finger);
         TestSupport::StepFrames(*rt, 1);
         widest = std::max(widest, std::abs(PlayerManager::LiveFigurePosition()->x));
     }
     ASSERT_EQ(State(), GameState::Finished);
-    ASSERT_EQ(failCount, 1);
+    EXPECT_EQ(failCount, 0);
     EXPECT_GT(widest, 0.1f) << "the drag steered during the run";
 
-    const float lostAt = PlayerManager::LiveFigurePosition()->x;
+    const float stoppedAt = PlayerManager::LiveFigurePosition()->x;
     for (int frame = 0; frame < 30; ++frame) {
         finger.x += 6.0f;
         Engine::Input::FingerMove(0, finger);
@@ -155,7 +165,7 @@ TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheLevelIsLostMovesTheFigureNoF
     }
     Engine::Input::FingerUp(0, finger);
     TestSupport::StepFrames(*rt, 1);
-    EXPECT_EQ(PlayerManager::LiveFigurePosition()->x, lostAt);
+    EXPECT_EQ(PlayerManager::LiveFigurePosition()->x, stoppedAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelRunTest,
