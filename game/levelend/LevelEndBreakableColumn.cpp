@@ -34,6 +34,7 @@ ORVANE_REGISTER_COMPONENT(LevelEndBreakableColumn)
 namespace {
 constexpr const char* IncomeUpgrade = "Income";
 constexpr float WeakColumnShare = -0.08f;
+constexpr float BrokenStumpHeight = 0.2f;   // of the 2.5 a standing column is tall
 
 // A component's object goes, unless the component sits on the column's own object: then only the
 // component, so that a template wired that way does not take the column with it.
@@ -142,7 +143,13 @@ void LevelEndBreakableColumn::Break() {
     if (auto score = Singleton::Get<Managers::ScoreManager>())
         score->IncreaseScore(static_cast<float>(Engine::Math::RoundToIntChecked(pay)));   // halves to even
 
-    if (Engine::Animator* a = mAnimator.Get()) a->CrossFade(CloseState, 0.0f);
+    if (Engine::Animator* a = mAnimator.Get()) {
+        a->CrossFade(CloseState, 0.0f);
+    } else if (Engine::Transform* model = modelRoot.Get()) {
+        // A column without its closing animation still has to read as broken: it sinks to a stump.
+        const Engine::Vector3 scale = model->LocalScale();
+        model->SetLocalScale(Engine::Vector3(scale.x, BrokenStumpHeight, scale.z));
+    }
     if (auto* d = detector.Get()) d->SetEnabled(false);
     _handEnter.Disconnect();
     if (Engine::GameObject* target = rangeTarget.Get()) Engine::Scene::Destroy(target);

@@ -128,6 +128,9 @@ TEST_F(WallTest, ABrokenColumnLeavesTheActiveWallAtItsNextStepAndBreakingThemAll
     Step(2);
     EXPECT_TRUE(columns[0]->IsBroken());
     EXPECT_EQ(wall.BonusCubeList().size(), 3u) << "an inactive wall keeps its list as it is";
+    // Without a closing animation the broken column sinks to a stump; the others stand 2.5 tall.
+    EXPECT_LT(columns[0]->modelRoot->LocalScale().y, 0.5f);
+    EXPECT_EQ(columns[1]->modelRoot->LocalScale().y, 2.5f);
 
     wall.ActivateWall();
     Step();
