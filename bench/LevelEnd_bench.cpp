@@ -1,7 +1,7 @@
 // One frame of the bonus section with every wall standing: the whole frame loop on the shipped first level
 // (physics with the columns' triggers, the section's per-frame step through its walls, the unit in its
 // bonus ramp, the best-distance sign, camera, interface, tweens) while the figure runs between the entrance
-// and the first wall; and the section's own per-frame step alone.
+// and the first wall; the section's own per-frame step alone; and building the section at a level's load.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "engine/content/Content.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/services/Input.hpp"
 #include "engine/services/Storage.hpp"
@@ -95,5 +96,21 @@ void BM_BonusSectionStepThroughItsWalls(benchmark::State& state) {
     for (auto _ : state) run.section->Update();
 }
 BENCHMARK(BM_BonusSectionStepThroughItsWalls)->Unit(benchmark::kMicrosecond);
+
+// The level end's first frame: the section with its 25 walls of columns, their road and the finish is built
+// from the templates (the cost of a level load that the player sees as one long frame).
+void BM_BuildingTheBonusSection(benchmark::State& state) {
+    Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
+    Engine::Runtime rt;
+    for (auto _ : state) {
+        auto& starter = rt.GetScene().Instantiate("levelend/LevelEnd");
+        rt.Step(kDt);
+        state.PauseTiming();
+        Engine::Scene::Destroy(&starter);
+        rt.Step(kDt);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildingTheBonusSection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
