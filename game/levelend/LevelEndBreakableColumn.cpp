@@ -61,6 +61,13 @@ void LevelEndBreakableColumn::Fields(Engine::FieldVisitor& v) {
     v.Field("bulletHitSfxData", &LevelEndBreakableColumn::bulletHitSfxData);
 }
 
+void LevelEndBreakableColumn::OnValidate(Engine::LoadContext& ctx) {
+    if (const Engine::Animator* animator = mAnimator.Get()) {
+        auto s = ctx.Enter("mAnimator");
+        animator->RequireNames(ctx, {HitState, CloseState}, {});
+    }
+}
+
 void LevelEndBreakableColumn::Initialize(const Engine::Vector3& position, Engine::Transform& parent,
                                          LevelEndWallDefault& wall, float cubeScale, bool isWeakWall, int reward) {
     _rewardAmount = reward;

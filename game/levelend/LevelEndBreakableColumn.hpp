@@ -14,6 +14,7 @@ namespace Engine {
 class Animator;
 class FieldVisitor;
 class GameObject;
+class LoadContext;
 class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
@@ -41,6 +42,7 @@ public:
     static constexpr const char* CloseState = "Close";
 
     static void Fields(Engine::FieldVisitor& v);
+    void OnValidate(Engine::LoadContext& ctx);
 
     // Places the column in its wall and gives it its number: the wall's number, a little less for the weak
     // column (8% off, cut towards zero).

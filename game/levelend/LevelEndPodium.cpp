@@ -13,6 +13,13 @@ void LevelEndPodium::Fields(Engine::FieldVisitor& v) {
     v.Field("podiumInteractionTransform", &LevelEndPodium::podiumInteractionTransform);
 }
 
+void LevelEndPodium::OnValidate(Engine::LoadContext& ctx) {
+    if (const Engine::Animator* animator = myAnimator.Get()) {
+        auto s = ctx.Enter("myAnimator");
+        animator->RequireNames(ctx, {PodiumState}, {});
+    }
+}
+
 void LevelEndPodium::PlayPodiumAnimation() {
     if (Engine::Animator* a = myAnimator.Get()) a->CrossFade(PodiumState, 0.0f);
 }

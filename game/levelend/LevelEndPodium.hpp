@@ -6,6 +6,7 @@
 namespace Engine {
 class Animator;
 class FieldVisitor;
+class LoadContext;
 class Transform;
 }  // namespace Engine
 
@@ -16,6 +17,7 @@ public:
     static constexpr const char* PodiumState = "Podium";
 
     static void Fields(Engine::FieldVisitor& v);   // myAnimator, podiumInteractionTransform
+    void OnValidate(Engine::LoadContext& ctx);
 
     void PlayPodiumAnimation();
     // Where the figure stands: the authored spot, else the podium itself.

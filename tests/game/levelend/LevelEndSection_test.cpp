@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -310,8 +311,9 @@ TEST_F(SectionTest, TheFigureRunsOverThePodiumsTriggerAndJumpsOntoThePodium) {
     ASSERT_EQ(handler->CurrentState(), GameState::Finished);
     EXPECT_EQ(Money(), 1000.0f);
     Step(64);   // the jump lands on the podium, inside the finish's reach again
-    const auto& stand = section->bonusEnd->ActivePodium()->PodiumInteractionTransform();
-    EXPECT_NEAR(Engine::Math::Distance(p.unit.root().Position(), stand.Position()), 0.0f, 1e-3f);
+    const auto* podium = section->bonusEnd->ActivePodium();
+    EXPECT_NEAR(Engine::Math::Distance(p.unit.root().Position(), podium->PodiumInteractionTransform().Position()), 0.0f, 1e-3f);
+    EXPECT_EQ(podium->myAnimator->CurrentStateName(), "Podium") << "the podium plays its landing";
     Step(128);
     EXPECT_EQ(winCount, 1);
     EXPECT_EQ(Money(), 1000.0f);
