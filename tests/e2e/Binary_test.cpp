@@ -221,15 +221,16 @@ double NumberAfter(const std::string& out, const std::string& key) {
     return at == std::string::npos ? std::nan("") : std::stod(out.substr(at + key.size() + 3));
 }
 
-TEST(BinaryTest, WithTheStraightBotTheFigureRunsIntoTheBonusSectionAndItsFirstWallWinsTheLevel) {
+TEST(BinaryTest, WithTheStraightBotTheFigureRunsIntoTheBonusSectionWhereAStandingColumnWinsTheLevel) {
     auto data = TestSupport::MakeTempDir("e2e-straight");
     Result r = RunOrvane("--headless --scene GameScene --bot straight --levels 1 --summary - --data-dir " + data.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0)"), std::string::npos) << r.out;
     EXPECT_NEAR(NumberAfter(r.out, "player_x"), 0.0, 1e-3) << r.out;
-    // The first road is 60 units long; the section's first wall, 10 further, bounces the figure 4 back.
-    EXPECT_GT(NumberAfter(r.out, "player_z"), 62.0) << r.out;
-    EXPECT_LT(NumberAfter(r.out, "player_z"), 67.0) << r.out;
+    // The first road is 60 units long; the hands break the section's first wall, 10 further, and a column
+    // before the finish (264 into the section) bounces the figure 4 back.
+    EXPECT_GT(NumberAfter(r.out, "player_z"), 70.0) << r.out;
+    EXPECT_LT(NumberAfter(r.out, "player_z"), 60.0 + 264.0) << r.out;
     EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
 }
 

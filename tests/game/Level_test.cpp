@@ -1,6 +1,6 @@
 // The shipped levels as a player with no hands on the screen meets them: one tap starts the run, the figure
-// runs the road by itself through its zones and obstacles into the bonus section, whose first wall stops it
-// and wins the level.
+// runs the road by itself through its zones and obstacles into the bonus section, where its hands break
+// walls until a standing column stops it and wins the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +70,7 @@ protected:
     int failCount = 0, winCount = 0;
 };
 
-TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonusSectionAndItsFirstWallWinsTheLevel) {
+TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonusSectionWhereAStandingColumnWinsTheLevel) {
     const ShippedLevel& level = GetParam();
     // The load takes its index from the core record, as after a win.
     lm->SetIsRandom(level.random);
@@ -111,18 +111,19 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonus
     EXPECT_EQ(slowed, level.slowed);
     ASSERT_EQ(State(), GameState::Bonus) << "the road leads into the bonus section";
     EXPECT_NEAR(PlayerManager::LiveFigurePosition()->z, roadEnd, 2.0f);
-    for (int frame = 0; frame < 60 * 5 && State() == GameState::Bonus; ++frame) {
+    for (int frame = 0; frame < 60 * 30 && State() == GameState::Bonus; ++frame) {
         TestSupport::StepFrames(*rt, 1);
         if (auto p = PlayerManager::LiveFigurePosition()) furthest = std::max(furthest, p->z);
     }
     EXPECT_EQ(State(), GameState::Finished);
-    EXPECT_LE(furthest, roadEnd + 10.0f) << "the first wall, 10 into the section, stopped the figure";
-    TestSupport::StepFrames(*rt, 70);   // the win is reported a second after the wall
+    EXPECT_GT(furthest, roadEnd + 10.0f) << "the hands broke the first wall, 10 into the section";
+    EXPECT_LT(furthest, roadEnd + 250.0f) << "a standing column, not the finish, stopped the figure";
+    TestSupport::StepFrames(*rt, 70);   // the win is reported a second after the column
     EXPECT_EQ(winCount, 1);
     EXPECT_EQ(failCount, 0);
     const auto at = PlayerManager::LiveFigurePosition();
     ASSERT_TRUE(at.has_value());
-    EXPECT_NEAR(at->z, furthest - 4.0f, 0.3f) << "bounced back from the wall";
+    EXPECT_NEAR(at->z, furthest - 4.0f, 0.3f) << "bounced back from the column";
     EXPECT_NEAR(at->x, 0.0f, 1e-4f) << "nobody steered";
     // A finished level holds the figure where it landed.
     TestSupport::StepFrames(*rt, 120);
@@ -134,15 +135,15 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonus
 using ShippedLevelSteeringTest = ShippedLevelRunTest;
 
 // A finger that keeps dragging from before the road's end until after it steers the figure on the road and
-// in the bonus section, and not a bit once the first wall has ended the run.
+// in the bonus section, and not a bit once a column has ended the run.
 TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheRunEndsMovesTheFigureNoFurther) {
     Engine::Input::FingerDown(0, {270, 600});
     TestSupport::StepFrames(*rt, 1);
     Engine::Input::FingerUp(0, {270, 600});
     ASSERT_EQ(State(), GameState::InGame);
 
-    // Back and forth across the middle of the road, 6 px a frame, until the figure runs into the first wall of
-    // the bonus section. It keeps left of the block on the right of the road, which would knock it back every
+    // Back and forth across the middle of the road, 6 px a frame, until a standing column of the bonus section
+    // stops the figure. It keeps left of the block on the right of the road, which would knock it back every
     // time it met it.
     Engine::Vector2 finger(270, 600);
     Engine::Input::FingerDown(0, finger);

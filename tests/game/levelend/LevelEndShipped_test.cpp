@@ -1,5 +1,5 @@
 // The shipped levels and the bonus section: every level's road leads into it, and the first level played
-// without steering ends at its first wall.
+// without steering breaks several walls before a standing column ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/presentation/camera/StateDrivenCameraManager.hpp"
+#include "game/flow/ScoreManager.hpp"
 #include "game/levelend/LevelEndFinish.hpp"
 #include "game/levelend/LevelEndStarter.hpp"
 #include "game/levelend/LevelEndTypeDefault.hpp"
@@ -54,8 +55,9 @@ TEST(ShippedLevelEnds, EveryLevelsRoadLeadsIntoTheSectionAndTheGapLiesBeyondItsP
 
 
 // The first level as shipped, played without steering: the figure runs off the road into the section, the
-// camera takes its bonus view, and the first wall's columns stop the figure and win the level.
-TEST(ShippedLevelEnds, TheFirstLevelRunsIntoTheSectionAndItsFirstWallWinsIt) {
+// camera takes its bonus view, the first level's hands break several walls (they pay), and a standing column
+// then stops the figure and wins the level.
+TEST(ShippedLevelEnds, TheFirstLevelsHandsBreakSeveralWallsBeforeAStandingColumnWinsIt) {
     TestSupport::TempDataFolder folder;
     TestSupport::ShippedContent shipped;
     LevelEndTest::RemoteSwitches remote;
@@ -75,10 +77,14 @@ TEST(ShippedLevelEnds, TheFirstLevelRunsIntoTheSectionAndItsFirstWallWinsIt) {
         TestSupport::StepFrames(rt, 1);
     ASSERT_EQ(handler->CurrentState(), OrvaneCore::Managers::GameState::Bonus);
     EXPECT_EQ(camera->CurrentState(), OrvaneCore::Managers::OrvaneCameraState::Bonus);
-    for (int i = 0; i < 60 * 5 && handler->CurrentState() == OrvaneCore::Managers::GameState::Bonus; ++i)
+    for (int i = 0; i < 60 * 30 && handler->CurrentState() == OrvaneCore::Managers::GameState::Bonus; ++i)
         TestSupport::StepFrames(rt, 1);
     EXPECT_EQ(handler->CurrentState(), OrvaneCore::Managers::GameState::Finished);
-    EXPECT_NEAR(gm->CoreSaveData().HighDistance, 10.0f - 0.7f - 0.4f, 0.4f) << "stopped at the first wall";
+    EXPECT_GT(gm->CoreSaveData().HighDistance, 30.0f) << "past three walls at least";
+    EXPECT_LT(gm->CoreSaveData().HighDistance, 255.0f) << "stopped by a column, not at the finish";
+    auto score = OrvaneCore::Managers::Singleton::Get<OrvaneGame::Managers::ScoreManager>();
+    ASSERT_TRUE(score);
+    EXPECT_GE(score->LevelScore()->Value(), 10.0f + 12.0f + 14.0f) << "every broken column paid";
     TestSupport::StepFrames(rt, 70);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(gm->CoreSaveData().LevelNumber, 1);
