@@ -17,6 +17,7 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "game/levelend/LevelEndStarter.hpp"
 #include "game/levelend/LevelEndTypeDefault.hpp"
+#include "game/levelend/LevelEndWallBase.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace {
@@ -83,7 +84,10 @@ void BM_BonusSectionFrameWithEveryWallStanding(benchmark::State& state) {
         run.rt->Step(kDt);
     }
     if (GameStateHandler::Instance()->CurrentState() != GameState::Bonus) state.SkipWithError("the bonus run ended");
-    state.counters["walls"] = static_cast<double>(run.section->BonusWallList.size());
+    int standing = 0;
+    for (const auto& wall : run.section->BonusWallList)
+        if (wall) standing += static_cast<int>(wall->BonusCubeList().size());
+    state.counters["columns_standing"] = standing;
 }
 BENCHMARK(BM_BonusSectionFrameWithEveryWallStanding)->Unit(benchmark::kMicrosecond);
 
