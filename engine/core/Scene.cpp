@@ -76,10 +76,15 @@ void Scene::Register(GameObject& obj) {
     for (auto& c : obj._components) {
         if (!c->_registered) {
             c->_registered = true;
-            _components.push_back(c.get());
+            Enlist(*c);
         }
     }
     for (auto& child : obj.transform()._children) Register(*child);
+}
+
+void Scene::Enlist(Component& c) {
+    _components.push_back(&c);
+    for (auto& list : _hookLists) list.push_back(&c);
 }
 
 bool Scene::IsFindable(const Component* c) {
@@ -137,7 +142,7 @@ void Scene::OnComponentAdded(GameObject& obj, Component& c) {
     // Components added while a template is being built wait for the template's own activation.
     if (!obj._registered) return;
     c._registered = true;
-    _components.push_back(&c);
+    Enlist(c);
     if (!obj.ActiveInHierarchy()) return;
     c._awoken = true;
     Hooks::Invoke(c, "Awake", [&c] { c.Awake(); });
@@ -285,6 +290,7 @@ void Scene::FreeDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
     // Unlist dead components before any memory goes.
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(_pendingStart, [](const Ref<Component>& r) { return !r; });
 
     auto hasDeadAncestor = [](const GameObject* o) {
@@ -343,6 +349,7 @@ void Scene::ClearAll() {
     }
     _roots.clear();
     _components.clear();
+    for (auto& list : _hookLists) list.clear();
     _pendingStart.clear();
     _delayed.clear();
     for (auto& r : _routines)
@@ -406,19 +413,32 @@ void Scene::RunPendingStarts() {
 
 // One per-frame hook over every started, enabled, live component, in creation order. Components added during
 // the walk wait for the next frame; one whose hook is the base's empty one is skipped from then on.
-template <auto Hook>
+template <auto Hook, int List>
 void Scene::RunHook(uint8_t skipFlag, const char* name) {
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_enabledCalled || !c->_started || (c->_skip & skipFlag) || !c->IsAlive()) continue;
+    std::vector<Component*>& list = _hookLists[List];
+    const size_t n = list.size();
+    // The walk compacts the list as it goes: entries [kept, at) are the stale places of what moved down.
+    // Components listed by the hooks meanwhile follow after n and keep their place; if a hook throws, the
+    // list is still whole.
+    size_t kept = 0, at = 0;
+    struct Close {
+        std::vector<Component*>& list;
+        const size_t& kept;
+        const size_t& at;
+        ~Close() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(at)); }
+    } close{list, kept, at};
+    while (at < n) {
+        Component* c = list[at++];
+        if (c->_skip & skipFlag) continue;   // the base's empty hook: never walked again
+        list[kept++] = c;
+        if (!c->_enabledCalled || !c->_started || !c->IsAlive()) continue;
         Hooks::Invoke(*c, name, [c] { (c->*Hook)(); });
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate>(Component::SkipFixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook<&Component::Update>(Component::SkipUpdate, "Update"); }
-void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate>(Component::SkipLateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate, 1>(Component::SkipFixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunHook<&Component::Update, 0>(Component::SkipUpdate, "Update"); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate, 2>(Component::SkipLateUpdate, "LateUpdate"); }
 
 void Scene::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < _components.size(); ++i) {

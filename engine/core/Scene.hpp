@@ -109,8 +109,9 @@ private:
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);
-    template <auto Hook>
+    template <auto Hook, int List>
     void RunHook(uint8_t skipFlag, const char* name);
+    void Enlist(Component& c);
     static void RunDestroyHooks(GameObject& obj);
     static void DestroyComponent(Component& c);
     void FreeDead();
@@ -127,6 +128,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;       // creation order; compacted at the end of each frame
+    // The components each per-frame hook still walks (Update, FixedUpdate, LateUpdate), in creation order:
+    // one whose hook turned out to be the base's empty one leaves its list, so a level full of objects
+    // without that hook costs nothing per frame for it.
+    std::vector<Component*> _hookLists[3];
     std::vector<Ref<Component>> _pendingStart;
     std::vector<GameObject*> _deadObjects;
     std::vector<Component*> _deadComponents;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/FatalError.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Runtime.hpp"
@@ -167,6 +169,50 @@ public:
 private:
     std::string _label;
 };
+
+// Updates every frame; the first one it is asked to, it adds a new updating object (which waits for the
+// next frame) or ends the program once with a fatal error.
+class Updater : public Component {
+public:
+    enum class Twist { None, Spawn, Fatal };
+    Twist twist = Twist::None;
+    void Update() override {
+        Journal().push_back(gameObject().Name());
+        const Twist t = std::exchange(twist, Twist::None);
+        if (t == Twist::Spawn) gameObject().scene().CreateGameObject("Spawned").AddComponent<Updater>();
+        if (t == Twist::Fatal) throw FatalError("fatal in " + gameObject().Name());
+    }
+};
+
+// The per-frame walk leaves out what has no Update of its own after its first frame, and keeps every other
+// component exactly once and in creation order: through objects added during the walk, destroyed ones, and
+// a fatal error thrown out of the middle of it.
+TEST_F(LifecycleTest, EachUpdateRunsOnceAFrameInCreationOrderWhateverTheWalkMeets) {
+    Scene& scene = rt.GetScene();
+    std::vector<Updater*> u;
+    for (const char* name : {"U0", "Plain0", "U1", "Plain1", "U2", "U3"}) {
+        GameObject& o = scene.CreateGameObject(name);
+        if (std::string(name).starts_with("U")) u.push_back(&o.AddComponent<Updater>());
+        else o.AddComponent<Farewell>(name);
+    }
+    auto frame = [&] {
+        Journal().clear();
+        rt.Step(1.0f / 60);
+        return Journal();
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"U0", "U1", "U2", "U3"}));
+    u[1]->twist = Updater::Twist::Spawn;
+    EXPECT_EQ(frame(), (Names{"U0", "U1", "U2", "U3"}));   // the new one waits for the next frame
+    EXPECT_EQ(frame(), (Names{"U0", "U1", "U2", "U3", "Spawned"}));
+    Scene::Destroy(&u[2]->gameObject());
+    u[1]->twist = Updater::Twist::Fatal;
+    Journal().clear();
+    EXPECT_THROW(rt.Step(1.0f / 60), FatalError);
+    EXPECT_EQ(Journal(), (Names{"U0", "U1"}));
+    EXPECT_EQ(frame(), (Names{"U0", "U1", "U3", "Spawned"}));
+    EXPECT_EQ(frame(), (Names{"U0", "U1", "U3", "Spawned"}));
+}
 
 // Freeing many objects at once takes them out of the middle of the lists: what stays keeps its order (roots
 // for iteration, a parent's children by sibling index, components for find-by-type), and memory goes in the
