@@ -31,6 +31,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/levelend/LevelEndTypeBase.hpp"
 #include "game/flow/ScoreManager.hpp"
 
 namespace App {
@@ -70,12 +71,8 @@ ScriptHost MakeHost(Engine::Runtime& runtime) {
         if (!focused) Engine::Input::CancelAll();
         runtime.SendApplicationFocus(focused);
     };
-    host.cheatWin = [] {
-        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
-        if (!lm || !lm->CurrentLevel()) return false;
-        lm->CurrentLevel()->FireLevelWinStartedCase();
-        return true;
-    };
+    // A win ends the run the way the bonus section ends it, so the figure cannot run on into the gap.
+    host.cheatWin = [] { return OrvaneGame::LevelEnd::LevelEndTypeBase::WinCurrentRun(); };
     host.cheatFail = [] {
         auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
         if (!lm || !lm->CurrentLevel()) return false;
@@ -221,6 +218,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     if (!options.screenshot.empty()) drawPicture(options.screenshot);
     nlohmann::ordered_json runFields;
     LevelEndReporter::AddRunFields(runFields);
+    LevelEndReporter::AddUpgradeLevels(runFields);
     runtime.SendApplicationQuit();
     Engine::Prefs::Save();
     Engine::Audio::Shutdown();

@@ -7,7 +7,11 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/arms/PlayerArmManager.hpp"
+#include "game/levelend/LevelEndTypeBase.hpp"
 #include "game/player/Level.hpp"
+#include "game/upgrades/UpgradeData.hpp"
+#include "game/upgrades/UpgradeManager.hpp"
+#include "framework/core/Singleton.hpp"
 #include "game/player/PlayerManager.hpp"
 
 namespace App {
@@ -52,6 +56,16 @@ void LevelEndReporter::AddRunFields(nlohmann::ordered_json& line) {
     line["slaps"] = level ? level->HandHitCount() : 0;
 }
 
+void LevelEndReporter::AddUpgradeLevels(nlohmann::ordered_json& line) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+    if (auto upgrades = OrvaneCore::Managers::Singleton::Get<OrvaneGame::InGame::UpgradeSystem::UpgradeManager>())
+        for (const auto& authored : upgrades->upgradeList)
+            if (authored)
+                if (const auto* copy = upgrades->GetUpgradeData(authored->UpgradeName()))
+                    levels[copy->UpgradeName()] = copy->UpgradeLevel();
+    line["upgrades"] = std::move(levels);
+}
+
 void LevelEndReporter::Report() {
     auto* gm = _gm.Get();
     nlohmann::ordered_json line;
@@ -69,6 +83,9 @@ void LevelEndReporter::Report() {
         line["player_z"] = at->z;
     }
     AddRunFields(line);
+    const auto* section = OrvaneGame::LevelEnd::LevelEndTypeBase::Current();
+    line["columns"] = section ? section->BrokenColumns() : 0;
+    line["bonus_money"] = section ? section->BonusMoney() : 0.0f;
     _summary.Line(line);
     ++_levelEnds;
 }

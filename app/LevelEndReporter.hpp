@@ -1,6 +1,7 @@
 // Writes a summary line for every level end: result, the level number the player saw, the index of the level
 // played, the money total after it, the seconds of game time the run took (from its first tap) and where the
-// figure was, the arms on the wheel and the slaps of the run so far.
+// figure was, the arms on the wheel and the slaps of the run so far, and the columns the bonus section's
+// hands broke with the money they paid.
 #pragma once
 #include <functional>
 
@@ -27,6 +28,8 @@ public:
     // The run's strength for a summary line: "arms" (arms on the live player's wheel, 0 without one) and
     // "slaps" (slaps of the current level's run, 0 without a level).
     static void AddRunFields(nlohmann::ordered_json& line);
+    // "upgrades": the level of every upgrade the upgrade manager holds, by name ({} without one).
+    static void AddUpgradeLevels(nlohmann::ordered_json& line);
 
 private:
     void Report();

@@ -147,8 +147,10 @@ void LevelEndBreakableColumn::Break() {
     _broken = true;
     const float reward = static_cast<float>(_rewardAmount);
     const float pay = reward * IncomeSum() + reward;   // single precision, as the price tables are
-    if (auto score = Singleton::Get<Managers::ScoreManager>())
-        score->IncreaseScore(static_cast<float>(Engine::Math::RoundToIntChecked(pay)));   // halves to even
+    const float paid = static_cast<float>(Engine::Math::RoundToIntChecked(pay));   // halves to even
+    if (auto score = Singleton::Get<Managers::ScoreManager>()) score->IncreaseScore(paid);
+    if (const LevelEndWallDefault* wall = _levelEndWallDefault.Get())
+        if (LevelEndTypeBase* section = wall->BonusType.Get()) section->CountBrokenColumn(paid);
 
     if (Engine::Animator* a = mAnimator.Get()) {
         a->CrossFade(CloseState, 0.0f);

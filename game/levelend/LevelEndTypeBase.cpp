@@ -162,6 +162,44 @@ bool LevelEndTypeBase::StoreBestDistance(OrvaneCore::SaveSystem::CoreSaveData& s
     return true;
 }
 
+void LevelEndTypeBase::CountBrokenColumn(float paid) {
+    ++_brokenColumns;
+    _bonusMoney += paid;
+}
+
+bool LevelEndTypeBase::WinNow() {
+    if (!TryEndRun()) return false;
+    for (const auto& w : BonusWallList)
+        if (LevelEndWallBase* wall = w.Get()) wall->JobDone();
+    StopAndWin();
+    return true;
+}
+
+bool LevelEndTypeBase::WinCurrentRun() {
+    if (LevelEndTypeBase* section = Current()) {
+        section->WinNow();
+        return true;
+    }
+    if (!InGame::Level::Current()) return false;
+    StopAndWin();
+    return true;
+}
+
+void LevelEndTypeBase::StopAndWin() {
+    if (Player::PlayerManager* player = Player::PlayerManager::Instance()) player->StopAllMovement();
+    if (auto* handler = OrvaneCore::Managers::GameStateHandler::Instance())
+        handler->ChangeGameState(OrvaneCore::Managers::GameState::Finished);
+    if (InGame::Level* level = InGame::Level::Current()) level->FireLevelWinStartedCase();
+}
+
+LevelEndTypeBase* LevelEndTypeBase::Current() {
+    std::vector<LevelEndTypeBase*> sections;
+    OrvaneObjectHelper::TryToGetObjList<LevelEndTypeBase>(sections);
+    for (LevelEndTypeBase* s : sections)
+        if (s && s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
 void LevelEndTypeBase::BonusEnd() {
     if (InGame::Level* level = InGame::Level::Current()) level->FireLevelWinStartedCase();
     if (Player::PlayerManager* player = Player::PlayerManager::Instance()) player->StopAllMovement();

@@ -76,6 +76,22 @@ public:
     // The section's length from its start to the far side of its last wall.
     float WallsLength() const;
 
+    // What the section paid this run: columns broken and the money they paid (the podium's reward is not
+    // counted). Columns report each break here.
+    void CountBrokenColumn(float paid);
+    int BrokenColumns() const { return _brokenColumns; }
+    float BonusMoney() const { return _bonusMoney; }
+
+    // Ends the run as won at once, the way a standing column ends it but without waiting: the walls are
+    // done, the figure stops, the state is Finished and the level reports its win. False when the run has
+    // ended already. Developer shortcuts use it, so a won level can never fail afterwards.
+    bool WinNow();
+    // The live section of the current level, if it has one.
+    static LevelEndTypeBase* Current();
+    // Wins the current level's run at once: through its section's WinNow when it has one (a run that has
+    // ended already keeps its ending), else the same way without walls. False when no level is loaded.
+    static bool WinCurrentRun();
+
     Engine::TemplateRef<LevelEndWallBase> levelEndWallBlueprint;
     Engine::TemplateRef<LevelEndRoad> roadBlueprint;
     Engine::Ref<LevelEndFinish> bonusEnd;
@@ -103,6 +119,12 @@ public:
     Engine::EventList<> OnUpdate;
 
 protected:
+    // The figure stops, the state becomes Finished and the level reports its win.
+    static void StopAndWin();
+
+    int _brokenColumns = 0;
+    float _bonusMoney = 0.0f;
+
     // Takes the section's one ending; false when the run has ended already (a second column in the same
     // step, a second collider of the figure, the finish entered again on the podium jump).
     bool TryEndRun();

@@ -265,6 +265,33 @@ TEST(BinaryTest, TheWheelSlapsThroughTheRunAndTheSummaryCountsItsArmsAndSlaps) {
     EXPECT_GE(NumberAfter(lines[0], "slaps"), 6.0) << lines[0];
 }
 
+TEST(BinaryTest, ACheatWinEndsTheRunAsTheBonusSectionDoesSoTheWonLevelStaysWon) {
+    auto data = TestSupport::MakeTempDir("e2e-cheat-win");
+    // Mid-run, far from the road's end: afterwards the figure and the wheel stand still for good.
+    Result r = RunOrvane("--headless --scene GameScene --summary - --data-dir " + data.string() + " --script " +
+                         WriteScript("wait 10\ntap 270 600\nwait 60\ncheat win\nwait 900\n"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto lines = LevelEndLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find(R"("result":"won")"), std::string::npos) << lines[0];
+    EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
+    const std::string exitLine = r.out.substr(r.out.find(R"({"event":"exit")"));
+    EXPECT_EQ(NumberAfter(exitLine, "slaps"), NumberAfter(lines[0], "slaps")) << "the wheel turned on after the win\n" << r.out;
+}
+
+TEST(BinaryTest, ABonusSectionsLevelEndLineCountsItsColumnsAndMoneyAndTheExitLineTheUpgrades) {
+    auto data = TestSupport::MakeTempDir("e2e-bonus-summary");
+    Result r = RunOrvane("--headless --scene GameScene --bot straight --levels 1 --summary - --data-dir " + data.string());
+    auto lines = LevelEndLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find(R"("result":"won")"), std::string::npos) << lines[0];
+    EXPECT_GT(NumberAfter(lines[0], "columns"), 0.0) << lines[0];
+    // The run started with no money and nothing else pays: all of it came from the section's columns.
+    EXPECT_GT(NumberAfter(lines[0], "bonus_money"), 0.0) << lines[0];
+    EXPECT_EQ(NumberAfter(lines[0], "bonus_money"), NumberAfter(lines[0], "money")) << lines[0];
+    EXPECT_NE(r.out.find(R"("upgrades":{"FireRate":0,"Range":0,"HandLevel":0,"Income":0})"), std::string::npos) << r.out;
+}
+
 TEST(BinaryTest, ALevelEndLineCarriesTheGameTimeFromTheRunsFirstTap) {
     struct Case {
         const char* dt;
