@@ -64,4 +64,27 @@ TEST(UpgradesEndToEnd, AScriptWatchesAnOffersAdvertAndClosesItForTheLevel) {
     EXPECT_NE(events.find(R"("event":"rewarded_completed","placement":"FireRate")"), std::string::npos) << events;
 }
 
+TEST(UpgradesEndToEnd, MoneyWonInALevelBuysFireRateAndARestartFindsBothKept) {
+    const auto data = TestSupport::MakeTempDir("e2e-won-buy");
+    // A whole first level: the bonus section's columns pay the only money of the run.
+    const TestSupport::Result won = TestSupport::RunOrvane("--headless --scene GameScene --bot straight --levels 1 "
+                                                           "--summary - --data-dir " + data.string());
+    ASSERT_EQ(won.status, 0) << won.out;
+    const double money = ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>();
+    ASSERT_GE(money, 50.0) << "a first level should pay at least the first fire-rate level\n" << won.out;
+
+    const auto script = data / "buy.txt";
+    std::ofstream(script) << "wait 5\ntap-ui FireRate\nwait 2\nquit\n";
+    const TestSupport::Result bought = TestSupport::RunOrvane("--headless --scene GameScene --data-dir " + data.string() +
+                                                              " --script " + script.string());
+    ASSERT_EQ(bought.status, 0) << bought.out;
+
+    const TestSupport::Result again = TestSupport::RunOrvane("--headless --scene GameScene --frames 5 --summary - "
+                                                             "--data-dir " + data.string());
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find(R"("FireRate":1)"), std::string::npos) << again.out;
+    EXPECT_EQ(SavedLevel(ReadSave(data / "UpgradeSaveFile.orvane"), "FireRate"), 1);
+    EXPECT_EQ(ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>(), money - 50.0);   // the first level's price
+}
+
 }  // namespace
