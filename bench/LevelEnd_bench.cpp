@@ -4,16 +4,12 @@
 // and the first wall; the section's own per-frame step alone; and building the section at a level's load.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "ShippedGame.hpp"
 
-#include "engine/content/Content.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/services/Input.hpp"
-#include "engine/services/Storage.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/levelend/LevelEndStarter.hpp"
 #include "game/levelend/LevelEndTypeDefault.hpp"
@@ -25,44 +21,23 @@ namespace {
 using OrvaneCore::Managers::GameState;
 using OrvaneCore::Managers::GameStateHandler;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = Bench::ShippedGame::kDt;
 
-struct BonusRun {
-    std::filesystem::path data;
-    std::unique_ptr<Engine::Runtime> rt;
+struct BonusRun : Bench::ShippedGame {
     OrvaneGame::LevelEnd::LevelEndTypeDefault* section = nullptr;
     float start = 0.0f;
     bool ok = false;
 
-    BonusRun() {
-        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
-        data = std::filesystem::temp_directory_path() / ("orvane-bench-levelend-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        Engine::Storage::SetPersistentDataPath(data.string());
-        rt = std::make_unique<Engine::Runtime>();
-        rt->GetScene().LoadSceneNow("GameScene");
-        Step(2);
+    BonusRun() : ShippedGame("levelend") {
         auto* starter = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
         auto* player = OrvaneGame::Player::PlayerManager::Instance();
         if (!starter || !starter->Section() || !player) return;
         section = starter->Section();
         start = starter->transform().Position().z;
-        Engine::Input::FingerDown(0, {270, 600});
-        Step(1);
-        Engine::Input::FingerUp(0, {270, 600});
+        Tap();
         player->transform().SetPosition(Engine::Vector3(0.0f, 0.0f, start - 1.0f));
         Step(30);
         ok = GameStateHandler::Instance()->CurrentState() == GameState::Bonus;
-    }
-    ~BonusRun() {
-        rt.reset();
-        Engine::Storage::SetPersistentDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) rt->Step(kDt);
     }
     // Before the figure reaches the first wall, puts it back behind the entrance's far side, so the run
     // never ends and no wall is touched.

@@ -4,14 +4,10 @@
 // the interface every frame).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "ShippedGame.hpp"
 
-#include "engine/content/Content.hpp"
 #include "engine/services/Input.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/services/Storage.hpp"
 #include "engine/core/Transform.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"
@@ -26,23 +22,13 @@ using OrvaneCore::Managers::GameState;
 using OrvaneCore::Managers::GameStateHandler;
 using OrvaneCore::Managers::Singleton;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = Bench::ShippedGame::kDt;
 
-struct RunningLevel {
-    std::filesystem::path data;
-    std::unique_ptr<Engine::Runtime> rt;
+struct RunningLevel : Bench::ShippedGame {
     float roadEnd = 0.0f;
     bool ok = false;
 
-    RunningLevel(bool random, int index) {
-        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);
-        data = std::filesystem::temp_directory_path() / ("orvane-bench-player-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        Engine::Storage::SetPersistentDataPath(data.string());
-        rt = std::make_unique<Engine::Runtime>();
-        rt->GetScene().LoadSceneNow("GameScene");
-        Step(2);
+    RunningLevel(bool random, int index) : ShippedGame("player") {
         auto* lm = Singleton::Get<OrvaneGame::Managers::LevelManager>().Get();
         auto* gm = Singleton::Get<OrvaneGame::Managers::GameManager>().Get();
         if (!lm || !gm) return;
@@ -54,20 +40,9 @@ struct RunningLevel {
         auto* levelEnd = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
         if (!levelEnd || !OrvaneGame::Player::PlayerManager::Instance()) return;
         roadEnd = levelEnd->transform().Position().z;
-        Engine::Input::FingerDown(0, {270, 600});
-        Step(1);
-        Engine::Input::FingerUp(0, {270, 600});
+        Tap();
         Step(1);
         ok = GameStateHandler::Instance()->CurrentState() == GameState::InGame;
-    }
-    ~RunningLevel() {
-        rt.reset();
-        Engine::Storage::SetPersistentDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) rt->Step(kDt);
     }
     // Before the figure reaches the bonus section, puts it back at the start of the road so the run never ends.
     void KeepRunning() {
