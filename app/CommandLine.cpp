@@ -8,6 +8,7 @@
 
 #include "app/Bot.hpp"
 #include "engine/content/Content.hpp"
+#include "engine/services/Web.hpp"
 #include "framework/helpers/NumberText.hpp"
 
 namespace App {
@@ -73,6 +74,11 @@ CLI::Validator FiniteNumber(double lo, double hi) {
         "number " + ToMessageText(lo) + " to " + ToMessageText(hi));
 }
 
+// A base URL the web client will request: https://, or http:// to this machine only.
+CLI::Validator ServiceUrl() {
+    return CLI::Validator([](std::string& text) -> std::string { return Engine::Web::CheckUrl(text); }, "URL");
+}
+
 }  // namespace
 
 std::optional<int> Parse(int argc, char** argv, Options& o) {
@@ -99,6 +105,16 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                    "Folder for save files and preferences (default: $ORVANE_DATA_DIR, else the per-user data "
                    "folder, ~/.local/share/Orvane/ArmRunner on Linux)");
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration file (default: remote_config.json of the content)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--analytics-host", o.analyticsHost,
+                   "Base URL of the studio's analytics service, https:// (http:// only to this machine) (default: "
+                   "$ORVANE_ANALYTICS_HOST, else none: requests are recorded in the data folder, nothing is sent)")
+        ->envname("ORVANE_ANALYTICS_HOST")
+        ->check(ServiceUrl());
+    app.add_option("--platform-settings", o.platformSettings,
+                   "JSON file with the studio platform's appId and authorizationKey (default: "
+                   "$ORVANE_PLATFORM_SETTINGS, else the content's asset, which holds no key)")
+        ->envname("ORVANE_PLATFORM_SETTINGS")
         ->check(CLI::ExistingFile);
     app.add_option("--script", o.script, "Input and cheat commands, one a line (default: none)")->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start in this scene (default: the first of the build order)");

@@ -17,6 +17,8 @@ struct Options {
     std::string content;      // content folder; empty = the default
     std::string dataDir;
     std::string remoteConfig;
+    std::string analyticsHost;      // the studio's analytics service; empty: requests are recorded locally
+    std::string platformSettings;   // JSON with appId and authorizationKey, instead of the content's asset
     std::string script;       // input and cheat script
     std::string scene;        // start here instead of the first scene of the build order
     std::optional<int> levels; // stop after this many level ends

@@ -29,6 +29,8 @@
 #include "engine/services/Storage.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "framework/analytics/AnalyticsOutbox.hpp"
+#include "framework/analytics/OrvanePlatformSettings.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/levelend/LevelEndTypeBase.hpp"
@@ -114,6 +116,8 @@ void ApplyCommonOptions(const Options& options) {
     // Remote values are read once, synchronously, before anything asks for them.
     Engine::PublisherService::SetRemoteConfigFile(options.remoteConfig);
     Engine::PublisherService::Active();
+    OrvaneCore::Analytics::OrvanePlatformSettings::SetFile(options.platformSettings);
+    OrvaneCore::Analytics::AnalyticsOutbox::SetHost(options.analyticsHost);
 }
 
 std::optional<int> LoadScript(const Options& options, std::vector<ScriptCommand>& out) {
@@ -220,6 +224,8 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     LevelEndReporter::AddRunFields(runFields);
     LevelEndReporter::AddUpgradeLevels(runFields);
     runtime.SendApplicationQuit();
+    // The last analytics requests get a moment to go out; what is left waits in the data folder.
+    OrvaneCore::Analytics::AnalyticsOutbox::Quit();
     Engine::Prefs::Save();
     Engine::Audio::Shutdown();
     nlohmann::ordered_json exitLine;
@@ -274,6 +280,7 @@ int RunGame(const Options& options, std::vector<ScriptCommand> commands, Fronten
         // The runtime is gone; what the engine keeps outside it is closed as at a normal end.
         const std::string message = FatalMessage(e);
         std::cerr << message << "\n";
+        OrvaneCore::Analytics::AnalyticsOutbox::Quit();
         Engine::Prefs::Save();
         Engine::Audio::Shutdown();
         ShowFatal(frontend, message, options.screenshot);

@@ -8,6 +8,8 @@ find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+# The local HTTP server of the tests and of the analytics sink; the game itself only makes requests (libcurl).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(orvane_deps INTERFACE)
 target_link_libraries(orvane_deps INTERFACE

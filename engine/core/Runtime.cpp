@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/Input.hpp"
+#include "engine/services/Web.hpp"
 #include "engine/core/Time.hpp"
 
 namespace Engine {
@@ -46,6 +47,7 @@ void Runtime::Step(float unscaledDelta) {
     Scene::SetCurrent(&_scene);
     Time::BeginFrame(unscaledDelta);
     Input::ProcessFrame();
+    Web::DeliverResults();
     RunPhase(FramePhase::Input);
     _scene.RunPendingStarts();
 

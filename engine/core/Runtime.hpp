@@ -1,5 +1,6 @@
-// The frame loop. One frame: input -> fixed steps (FixedUpdate, physics, fixed-step routines) -> Update ->
-// routines -> tweens -> animators -> LateUpdate -> camera -> end-of-frame destroys -> render.
+// The frame loop. One frame: input and the callbacks of finished web requests -> fixed steps (FixedUpdate,
+// physics, fixed-step routines) -> Update -> routines -> tweens -> animators -> LateUpdate -> camera ->
+// end-of-frame destroys -> render.
 // Engine modules plug into their phase with AddSystem; the loop itself knows none of them.
 #pragma once
 #include <functional>

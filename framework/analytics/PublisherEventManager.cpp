@@ -36,4 +36,6 @@ void PublisherEventManager::LevelFailCase() {
     if (Source()) Analytics::PublisherEvents::LevelFailed(Source()());
 }
 
+void PublisherEventManager::LevelLoading() { _isLevelStarted = false; }
+
 }  // namespace OrvaneCore::Managers

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registration.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "framework/analytics/PublisherEventManager.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/ReactiveMessageHelper.hpp"
 #include "framework/helpers/NumberText.hpp"
@@ -36,6 +37,7 @@ void LevelManagerEventBindings::BindEvents() {
 
 void LevelManagerEventBindings::BeforeLevelLoad() {
     Singleton::Remove<InGame::Level>();
+    if (auto publisher = Singleton::Get<M::PublisherEventManager>()) publisher->LevelLoading();
     // The hand-level experience is reset here once hand levels are part of the game.
     if (auto ui = Singleton::Get<M::UIManager>())
         ui->SetLevelText(ToDisplayText(BindingsHelper::GetCoreSaveData().LevelNumber + 1));
