@@ -42,7 +42,7 @@ const std::vector<std::pair<std::string, Kind>> kPlayTimeKeys = {
     {"app_id", Kind::String}, {"player_id", Kind::String}, {"milli_seconds", Kind::String},
     {"os_type", Kind::String}, {"version", Kind::String}};
 
-bool Holds(const json& v, Kind kind) {
+bool Holds(const nlohmann::ordered_json& v, Kind kind) {
     switch (kind) {
         case Kind::String: return v.is_string();
         case Kind::Integer: return v.is_number_integer();
@@ -56,7 +56,7 @@ bool Holds(const json& v, Kind kind) {
 }
 
 // Empty when the body is the object the endpoint expects, keys in order; otherwise what is wrong.
-std::string CheckBody(const json& body, const std::vector<std::pair<std::string, Kind>>& keys) {
+std::string CheckBody(const nlohmann::ordered_json& body, const std::vector<std::pair<std::string, Kind>>& keys) {
     if (!body.is_object()) return "the body is not a JSON object";
     if (body.size() != keys.size()) return "the body has " + std::to_string(body.size()) + " keys, not " + std::to_string(keys.size());
     size_t i = 0;
@@ -91,7 +91,7 @@ struct Sink {
             if (why.empty()) why = "the body is not JSON";
             line["body"] = req.body;
         } else {
-            if (why.empty()) why = CheckBody(json::parse(req.body), keys);
+            if (why.empty()) why = CheckBody(body, keys);
             line["body"] = body;
         }
         {

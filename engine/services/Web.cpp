@@ -46,7 +46,8 @@ struct Client {
     Done runningDone;                        // its callback, until it finishes or is given up on
     bool runningAbandoned = false;           // Flush reported it cancelled; its result is dropped
     std::vector<Finished> finished;
-    bool flushing = false;                   // delayed requests start at once
+    bool flushing = false;                   // delayed requests queued before the flush began start at once
+    std::uint64_t flushUpTo = 0;             // the last id queued before it began
     bool stop = false;
     std::uint64_t nextId = 1;
     Timeouts timeouts;
@@ -155,7 +156,7 @@ void Client::Run() {
     std::unique_lock lock(mutex);
     while (!stop) {
         const auto now = Clock::now();
-        auto due = std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return flushing || j.notBefore <= now; });
+        auto due = std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return (flushing && j.id <= flushUpTo) || j.notBefore <= now; });
         if (due == queue.end()) {
             if (queue.empty()) {
                 wakeWorker.wait(lock);
@@ -262,6 +263,7 @@ bool Flush(std::chrono::milliseconds timeout) {
     {
         std::lock_guard lock(c.mutex);
         c.flushing = true;
+        c.flushUpTo = c.nextId - 1;
     }
     c.wakeWorker.notify_all();
     bool allDone = false;

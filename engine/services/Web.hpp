@@ -50,8 +50,9 @@ void Post(std::string url, std::vector<Header> headers, std::string body, Done o
 // Runs the callbacks of requests that have finished. Main thread only; the runtime calls it every frame.
 void DeliverResults();
 
-// At quit: gives queued and running requests at most `timeout` to finish (delayed ones start at once),
-// delivering results as they come, so callbacks may queue further requests; then cancels what is left (its
+// At quit: gives queued and running requests at most `timeout` to finish (delayed ones start at once; those
+// queued during the flush keep their delay, so a retry cannot spin), delivering results as they come, so
+// callbacks may queue further requests; then cancels what is left (its
 // callbacks get the error "cancelled") and returns, whether or not the worker has let go of a request still
 // in progress (its late result is discarded). True when everything finished in time. Main thread only.
 bool Flush(std::chrono::milliseconds timeout);
