@@ -124,6 +124,8 @@ TEST_F(GameFlowTest, FocusLossAndQuitCopyTheScoreAndWriteAllFilesIdentically) {
     runtime->SendApplicationFocus(true);   // regaining focus does nothing
     runtime->SendApplicationFocus(false);
     runtime->SendApplicationQuit();
+    // The analytics record (no analytics host here) grows with every report by design; the saves do not.
+    first.erase("analytics_events.jsonl");
     for (auto& [name, bytes] : first) EXPECT_EQ(ReadBytes(data / name), bytes) << name;
 }
 
