@@ -136,6 +136,20 @@ TEST_F(WebTest, ADelayedRequestWaitsForItsTimeButFlushStartsItAtOnce) {
     EXPECT_EQ(Engine::Web::Pending(), 0u);
 }
 
+TEST_F(WebTest, ARetryQueuedDuringAFlushKeepsItsPauseSoItCannotSpin) {
+    const std::string url = server.Url() + "/down";
+    server.Stop();
+    int attempts = 0;
+    std::function<void(const Response&)> retry = [&](const Response& r) {
+        if (r.error == "cancelled") return;
+        ++attempts;
+        Engine::Web::Post(url, {}, "{}", retry, Engine::Web::Clock::now() + 10s);
+    };
+    Engine::Web::Post(url, {}, "{}", retry);
+    EXPECT_FALSE(Engine::Web::Flush(300ms));
+    EXPECT_EQ(attempts, 1);
+}
+
 TEST_F(WebTest, FlushIsBoundedAndReportsWhatItCancelled) {
     Engine::Web::SetTimeouts({500ms, 10s});
     server.SetPolicy([](const TestSupport::ReceivedRequest&) { return HttpTestServer::Answer{200, 3s}; });

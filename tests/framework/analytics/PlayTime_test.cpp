@@ -42,7 +42,8 @@ protected:
 
 TEST_F(PlayTimeTest, AStretchIsReportedWhenTheFocusIsLostWithTheStudiosBody) {
     ComManager& reporter = AddReporter();
-    rt.SendApplicationFocus(false);   // before start-up: ignored
+    rt.SendApplicationFocus(true);    // before start-up: ignored
+    rt.SendApplicationFocus(false);
     PumpFor(50ms);
     EXPECT_TRUE(server.Accepted().empty());
 
