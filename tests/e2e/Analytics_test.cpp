@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -43,12 +42,13 @@ public:
         char* argv[] = {bin.data(), port.data(), out.data(), flag.data(), set.data(), nullptr};
         posix_spawn(&_pid, bin.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
-        const std::regex listening("127\\.0\\.0\\.1:([0-9]+)");
         for (int i = 0; i < 500 && _port == 0; ++i) {
-            std::smatch m;
             const std::string text = ReadBytes(_log);
-            if (std::regex_search(text, m, listening)) _port = std::stoi(m[1]);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::string mark = "http://127.0.0.1:";
+            if (const auto at = text.find(mark); at != std::string::npos && text.find(',', at) != std::string::npos)
+                _port = std::stoi(text.substr(at + mark.size()));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~Sink() {

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,27 +29,50 @@ using TestSupport::HttpTestServer;
 inline constexpr const char* kKey = "s3cret-KEY-42";
 inline constexpr const char* kAppId = "app-7";
 
-// The parts of a wire string or body that vary, as patterns: <T> a UTC time with seven fractional digits,
-// <ID> a version-4 UUID, <N> a whole number. Everything else must match byte for byte.
-inline bool MatchesWire(const std::string& text, const std::string& expected) {
-    std::string pattern;
+// A version-4 UUID in its usual text form.
+inline bool IsUuid(std::string_view s) {
+    if (s.size() != 36) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i])) || std::isupper(static_cast<unsigned char>(s[i])))
+            return false;
+    }
+    return s[14] == '4' && std::string_view("89ab").find(s[19]) != std::string_view::npos;
+}
+
+// The parts of a wire string or body that vary, as placeholders: <T> a UTC time with seven fractional
+// digits ("2026-12-24T10:15:07.1234567Z"), <ID> a version-4 UUID, <N> a whole number. Everything else must
+// match byte for byte.
+inline bool MatchesWire(const std::string& textString, const std::string& expectedString) {
+    const std::string_view text = textString, expected = expectedString;
+    auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    size_t at = 0;
     for (size_t i = 0; i < expected.size();) {
-        if (expected.compare(i, 3, "<T>") == 0) {
-            pattern += R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{7}Z)";
+        if (expected.substr(i, 3) == "<T>") {
+            constexpr std::string_view form = "dddd-dd-ddTdd:dd:dd.dddddddZ";
+            if (text.size() - at < form.size()) return false;
+            for (size_t k = 0; k < form.size(); ++k)
+                if (form[k] == 'd' ? !digits(text.substr(at + k, 1)) : text[at + k] != form[k]) return false;
+            at += form.size();
             i += 3;
-        } else if (expected.compare(i, 4, "<ID>") == 0) {
-            pattern += "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}";
+        } else if (expected.substr(i, 4) == "<ID>") {
+            if (!IsUuid(text.substr(at, 36))) return false;
+            at += 36;
             i += 4;
-        } else if (expected.compare(i, 3, "<N>") == 0) {
-            pattern += "[0-9]+";
+        } else if (expected.substr(i, 3) == "<N>") {
+            const size_t from = at;
+            while (at < text.size() && digits(text.substr(at, 1))) ++at;
+            if (at == from) return false;
             i += 3;
         } else {
-            const char c = expected[i++];
-            if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
-            pattern += c;
+            if (at >= text.size() || text[at] != expected[i]) return false;
+            ++at;
+            ++i;
         }
     }
-    return std::regex_match(text, std::regex(pattern));
+    return at == text.size();
 }
 
 // A time written in the wire form, read back.

@@ -1,7 +1,6 @@
 // The play-time reporter and the installation's player id, against a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/core/Runtime.hpp"
@@ -101,7 +100,7 @@ TEST(PlayerIdTest, TheIdIsMadeOnceSavedAtOnceAndSharedByBothReporters) {
     AnalyticsOutbox::Reset();
     OrvaneInGameEventManager::Reset();
     const std::string id = PlayerId::GetOrCreate();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(IsUuid(id)) << id;
     EXPECT_NE(TestSupport::ReadBytes(data / "prefs.json").find(id), std::string::npos) << "saved when it was made";
     EXPECT_EQ(PlayerId::GetOrCreate(), id);
     EXPECT_NE(PlayerId::NewUuid(), PlayerId::NewUuid());
