@@ -182,11 +182,17 @@ void UpgradeButton::Upgrade() {
         CheckHaveMoneySetButtonStatus();
         return;
     }
+    // The money goes, and is on disk, before the level: gaining a level writes the upgrade file at once, so
+    // a crash in between may cost the price but can never keep the level with the money refunded.
+    TakeMoney(price);
+    SaveMoney();
     const int before = data->UpgradeLevel();
     data->Upgrade(false);
     if (data->UpgradeLevel() > before) {
-        TakeMoney(price);
         SavePurchase();
+    } else if (auto score = Singleton::Get<Managers::ScoreManager>()) {
+        score->IncreaseScore(price);   // no level was gained after all
+        SaveMoney();
     }
     RefreshAfterPurchase();
 }
@@ -207,6 +213,9 @@ void UpgradeButton::UpgradePartial() {
         CheckHaveMoneySetButtonStatus();
         return;
     }
+    // Money first, as in Upgrade: a level this toggle completes writes the upgrade file at once.
+    TakeMoney(price);
+    SaveMoney();
     IncreasePartialToggleCount(1);
     IncreasePartialToggleCountTotal(1);
     if (partialPurchaseSfx) partialPurchaseSfx->PlaySfx();
@@ -214,7 +223,6 @@ void UpgradeButton::UpgradePartial() {
         if (auto audio = Singleton::Get<OrvaneCore::Managers::AudioManager>()) audio->ResetPitch();
         if (UpgradeData* d = Data()) d->Upgrade(false);
     });
-    TakeMoney(price);
     if (UpgradeData* d = Data()) d->SyncCurrentCost();
     SavePurchase();
     RefreshAfterPurchase();
@@ -224,12 +232,16 @@ void UpgradeButton::TakeMoney(float price) {
     if (auto score = Singleton::Get<Managers::ScoreManager>()) score->DecreaseScore(price);
 }
 
-void UpgradeButton::SavePurchase() {
+void UpgradeButton::SaveMoney() {
     if (auto gm = Singleton::Get<Managers::GameManager>()) {
         gm->CalculateScoreForSave();
         gm->SaveCore();
-        gm->SaveUpgrade();
     }
+}
+
+void UpgradeButton::SavePurchase() {
+    SaveMoney();
+    if (auto gm = Singleton::Get<Managers::GameManager>()) gm->SaveUpgrade();
     if (isPartial) Engine::Prefs::Save();
 }
 

@@ -106,6 +106,8 @@ private:
     void TakeMoney(float price);
     // The money and the upgrade as they stand now go to their save files together, so that neither a
     // crash nor a later level load (which resets the money from the core record) gives a refund.
+    // The score into the core record, and the core file written.
+    void SaveMoney();
     void SavePurchase();
     void RefreshAfterPurchase();
     void AddToPref(const std::string& key, int amount);

@@ -258,7 +258,16 @@ TEST_F(UpgradeButtonTest, APurchaseTakesTheShownPriceAndKeepsMoneyAndLevelThroug
     score->SetScore(500);
     UpgradeButton& b = Make("SpeedCard");
     ASSERT_EQ(Label(b, "Price"), "150 coins");
+    // The upgrade file is written the moment the level is gained: the money must be on disk by then, or a
+    // crash at that moment keeps the level and refunds the price.
+    float moneyOnDiskWhenLevelled = -1.0f, levelOnDiskWhenLevelled = -1.0f;
+    Engine::Connection watch = b.Data()->OnUpgrade.Add([&](int) {
+        moneyOnDiskWhenLevelled = SavedMoney();
+        levelOnDiskWhenLevelled = static_cast<float>(SavedLevel("Speed"));
+    });
     Body(b).Click();
+    EXPECT_EQ(levelOnDiskWhenLevelled, 1.0f);
+    EXPECT_EQ(moneyOnDiskWhenLevelled, 350.0f);
     EXPECT_EQ(Money(), 350.0f);
     EXPECT_EQ(b.Data()->UpgradeLevel(), 1);
     EXPECT_EQ(Label(b, "Level"), "LVL 2");
