@@ -173,19 +173,26 @@ void UpgradeButton::OnUpgradeButtonClicked() {
     else Upgrade();
 }
 
-void UpgradeButton::Upgrade() {
+UpgradeData* UpgradeButton::Pay(float& price) {
     UpgradeData* data = Data();
-    if (!data) return;
-    const float price = data->Cost();
+    if (!data) return nullptr;
+    price = data->Cost();
     // The state may have changed since the button was last set (a tap in the same frame as a price change).
     if (!CanBuy(*data, price)) {
         CheckHaveMoneySetButtonStatus();
-        return;
+        return nullptr;
     }
     // The money goes, and is on disk, before the level: gaining a level writes the upgrade file at once, so
     // a crash in between may cost the price but can never keep the level with the money refunded.
     TakeMoney(price);
     SaveMoney();
+    return data;
+}
+
+void UpgradeButton::Upgrade() {
+    float price = 0.0f;
+    UpgradeData* data = Pay(price);
+    if (!data) return;
     const int before = data->UpgradeLevel();
     data->Upgrade(false);
     if (data->UpgradeLevel() > before) {
@@ -206,16 +213,8 @@ void UpgradeButton::UpgradeWithRewarded() {
 }
 
 void UpgradeButton::UpgradePartial() {
-    UpgradeData* data = Data();
-    if (!data) return;
-    const float price = data->Cost();
-    if (!CanBuy(*data, price)) {
-        CheckHaveMoneySetButtonStatus();
-        return;
-    }
-    // Money first, as in Upgrade: a level this toggle completes writes the upgrade file at once.
-    TakeMoney(price);
-    SaveMoney();
+    float price = 0.0f;
+    if (!Pay(price)) return;
     IncreasePartialToggleCount(1);
     IncreasePartialToggleCountTotal(1);
     if (partialPurchaseSfx) partialPurchaseSfx->PlaySfx();

@@ -104,6 +104,9 @@ private:
     // Money for `price` and a level left to gain; re-checked at every purchase.
     bool CanBuy(const UpgradeData& data, float price) const;
     void TakeMoney(float price);
+    // Takes the current price (into `price`) and writes the money, when money and a level left allow a
+    // purchase; otherwise refreshes the button and gives nullptr.
+    UpgradeData* Pay(float& price);
     // The money and the upgrade as they stand now go to their save files together, so that neither a
     // crash nor a later level load (which resets the money from the core record) gives a refund.
     // The score into the core record, and the core file written.

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/Web.hpp"
+
 namespace TestSupport {
 
 struct ReceivedRequest {
@@ -114,5 +116,17 @@ private:
     std::vector<ReceivedRequest> _accepted;
     int _refused = 0;
 };
+
+// Hands the web client's results over, as the frame loop does, until `done` holds or the time is up.
+template <class Pred>
+bool DeliverWebResultsUntil(Pred done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        Engine::Web::DeliverResults();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
 
 }  // namespace TestSupport

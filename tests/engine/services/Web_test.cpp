@@ -27,13 +27,7 @@ protected:
     // Delivers results until `done` holds or the time is up.
     template <class Pred>
     static bool DeliverUntil(Pred done, std::chrono::milliseconds timeout = 5s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            Engine::Web::DeliverResults();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
+        return TestSupport::DeliverWebResultsUntil(done, timeout);
     }
 
     HttpTestServer server;

@@ -124,13 +124,7 @@ protected:
     // Delivers web results (the frame loop's part) until `done` holds or the time is up.
     template <class Pred>
     static bool Pump(Pred done, std::chrono::milliseconds timeout = 5s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            Engine::Web::DeliverResults();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
+        return TestSupport::DeliverWebResultsUntil(done, timeout);
     }
     static void PumpFor(std::chrono::milliseconds time) {
         Pump([] { return false; }, time);
