@@ -62,6 +62,7 @@ void Hand::OnDisable() {
 }
 
 void Hand::Hit() {
+    ++_slapCount;
     Engine::Transform& t = transform();
     const Engine::Vector3 p = t.Position();
     if (p.y < 0.0f) return;

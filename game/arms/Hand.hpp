@@ -63,6 +63,8 @@ public:
     bool CanInteract() const { return _canInteract; }
     void SetCanInteract(bool v) { _canInteract = v; }
     bool HasShot() const { return _hasShot; }
+    // Slaps made so far; targets count a hand once per slap (HandHitMemory).
+    int SlapCount() const { return _slapCount; }
     bool HitToObj() const { return _hitToObj; }
     void SetHitToObj(bool v) { _hitToObj = v; }
     bool DisableSlapGround() const { return _disableSlapGround; }
@@ -94,6 +96,7 @@ private:
 
     Engine::InstanceId _instanceId = 0;
     float _damage = 5.0f;
+    int _slapCount = 0;
     bool _canInteract = false;
     bool _disableSlapGround = false;
     bool _hitToObj = false;
