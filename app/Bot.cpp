@@ -1,5 +1,6 @@
 #include "app/Bot.hpp"
 
+#include "app/GreedyBot.hpp"
 #include "app/RandomBot.hpp"
 #include "engine/services/Input.hpp"
 
@@ -62,8 +63,8 @@ struct BotEntry {
     const char* name;
     std::unique_ptr<Bot> (*make)(uint64_t seed);
 };
-// "greedy" (steering for the best door) joins here once doors exist.
 const BotEntry kBots[] = {
+    {"greedy", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<GreedyBot>(); }},
     {"none", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<NoBot>(); }},
     {"random", [](uint64_t seed) -> std::unique_ptr<Bot> { return std::make_unique<RandomBot>(seed); }},
     {"straight", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<StraightBot>(); }},

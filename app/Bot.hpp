@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/RoadSense.hpp"
 #include "engine/core/Math.hpp"
 #include "framework/core/GameState.hpp"
 
@@ -21,6 +22,8 @@ struct BotView {
     OrvaneCore::Managers::GameState state = OrvaneCore::Managers::GameState::GameStarted;
     // Centre of the button of the level-end panel on screen (NEXT after a win, RETRY after a fail), if one is.
     std::optional<Engine::Vector2> panelButton;
+    // The road ahead, for bots that read it (Bot::RoadAhead); none for the others.
+    std::optional<RoadView> road;
 };
 
 // The widgets BotView::panelButton looks for, in this order.
@@ -48,6 +51,9 @@ public:
     virtual ~Bot() = default;
     // Called once before each frame.
     virtual void Act(const BotView& view, InputSink& input) = 0;
+    // How many units of road ahead Act reads through BotView::road; 0 for none (reading it walks the
+    // scene, so only bots that steer by it pay).
+    virtual float RoadAhead() const { return 0.0f; }
 };
 
 // The part every playing bot shares: when a level ends it presses the panel's button once (lifting a finger

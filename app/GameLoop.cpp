@@ -205,6 +205,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         if (options.bot != "none")
             for (const char* name : kPanelButtonNames)
                 if (!view.panelButton) view.panelButton = WidgetCenter(runtime, name);
+        if (const float ahead = bot->RoadAhead(); ahead > 0.0f) view.road = SenseRoad(runtime.GetScene(), ahead);
         bot->Act(view, sink);
         const float dt = frontend.FrameTime();
         shotThisFrame = options.screenshotEvery && (frame + 1) % *options.screenshotEvery == 0

@@ -1,5 +1,6 @@
 #include "framework/input/HorizontalSwerveInputController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -292,6 +293,11 @@ void HorizontalSwerveInputController::EndTouch(bool disableRotation) {
     _touchStarted = false;
     _touchDelta = 0.0f;
     OnEndedTouch.Raise();
+}
+
+float HorizontalSwerveInputController::Reach() const {
+    const float bound = std::max(std::fabs(LeftBound()), std::fabs(RightBound()));
+    return canClamp ? std::min(bound, clampBound) : bound;
 }
 
 // ---- placing on the curve ----

@@ -86,6 +86,8 @@ public:
 
     float RightBound() const { return changeRightBound ? rightBoundOverride : xBound; }
     float LeftBound() const { return changeLeftBound ? leftBoundOverride : -xBound; }
+    // How far from the middle the target can be put: the bounds, narrowed by the clamp when it is on.
+    float Reach() const;
     // World units per pixel of finger travel on this screen.
     float MinDistanceToMove() const;
     // The dead zone in pixels.

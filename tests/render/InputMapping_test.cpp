@@ -1,12 +1,13 @@
 // Input that does not come from a script: window points on high-density or resized windows become game
 // pixels, the random bot's touches are reproducible, paired and kept inside the play area, and every playing
-// bot presses the level-end panel's button once.
+// bot presses the level-end panel's button once; the greedy bot steers for the lane worth most.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "app/GreedyBot.hpp"
 #include "app/RandomBot.hpp"
 #include "app/render/Viewport.hpp"
 
@@ -83,7 +84,7 @@ TEST(RandomBot, TheSameSeedPlaysTheSameTouchesInsideThePlayArea) {
 TEST(Bots, APlayingBotPressesTheLevelEndPanelsButtonOnceAndPlaysOnAfterIt) {
     using OrvaneCore::Managers::GameState;
     const Engine::Vector2 button(270.0f, 671.0f);
-    for (const char* name : {"straight", "random"}) {
+    for (const char* name : {"straight", "random", "greedy"}) {
         // 0..199 playing, 200..259 the panel is up, 260.. the next level waits for its tap.
         for (int panelAt : {200, 203, 217}) {   // different moments of the bot's own touches
             auto bot = App::MakeBot(name, 3);
@@ -111,6 +112,55 @@ TEST(Bots, APlayingBotPressesTheLevelEndPanelsButtonOnceAndPlaysOnAfterIt) {
             EXPECT_EQ(rec.events[panelEvents].kind, 'd') << name;
         }
     }
+}
+
+TEST(GreedyBot, HeadsForTheLaneWorthMostAhead) {
+    struct Case {
+        const char* what;
+        float runnerX;
+        std::vector<App::RoadItem> items;
+        float lane;   // expected, within a lane's width
+    };
+    const std::vector<Case> cases = {
+        {"nothing ahead: stays", 0.5f, {}, 0.5f},
+        {"a door on the right", 0.0f, {{1.0f, 1.6f, 10.0f, 3.0f}}, 1.3f},
+        {"an obstacle in the middle: steps aside to the nearer side", 0.3f, {{-0.5f, 0.5f, 5.0f, -5.0f}}, 0.8f},
+        {"the nearer of two equal doors", 0.0f, {{-1.6f, -1.0f, 4.0f, 2.0f}, {1.0f, 1.6f, 12.0f, 2.0f}}, -1.3f},
+        {"a door worth more than the obstacle in front of it costs", 0.0f,
+         {{-1.6f, -1.0f, 3.0f, -1.0f}, {-1.6f, -1.0f, 6.0f, 5.0f}}, -1.3f},
+    };
+    for (const Case& c : cases) {
+        App::RoadView road;
+        road.runner = {c.runnerX, 0.0f, 0.0f};
+        road.reach = 1.6f;
+        road.halfWidth = 0.3f;
+        road.items = c.items;
+        EXPECT_NEAR(App::GreedyBot::BestLane(road), c.lane, 0.3f) << c.what;
+    }
+}
+
+TEST(GreedyBot, SteersTheFigureWithOneHeldFingerAndLetsGoInTheBonusSection) {
+    using OrvaneCore::Managers::GameState;
+    auto bot = App::MakeBot("greedy", 1);
+    ASSERT_TRUE(bot);
+    EXPECT_GT(bot->RoadAhead(), 0.0f);
+    Recorder rec;
+    App::BotView view;
+    view.state = GameState::Init;
+    bot->Act(view, rec);   // the starting touch
+    view.state = GameState::InGame;
+    App::RoadView road;
+    road.reach = 1.6f;
+    road.items = {{1.0f, 1.6f, 8.0f, 3.0f}};
+    view.road = road;
+    for (int f = 0; f < 5; ++f) bot->Act(view, rec);
+    ASSERT_GE(rec.events.size(), 2u);
+    EXPECT_EQ(rec.events.front().kind, 'd');
+    EXPECT_EQ(rec.events.back().kind, 'm');
+    EXPECT_GT(rec.events.back().at.x, rec.events.front().at.x) << "the finger travels right, towards the door";
+    view.state = GameState::Bonus;
+    bot->Act(view, rec);
+    EXPECT_EQ(rec.events.back().kind, 'u');
 }
 
 TEST(RandomBot, UnknownNamesMakeNoBot) {

@@ -1,0 +1,76 @@
+#include "app/GreedyBot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/RoadSense.hpp"
+
+namespace App {
+
+float GreedyBot::BestLane(const RoadView& road) {
+    constexpr int kLanes = 16;
+    float best = road.runner.x, bestScore = -1e30f;
+    for (int i = 0; i <= kLanes; ++i) {
+        const float x = road.reach * (2.0f * static_cast<float>(i) / kLanes - 1.0f);
+        float score = 0.0f;
+        for (const RoadItem& item : road.items) {
+            // A lane counts an item by how much of the figure's width runs through it: a lane that only
+            // grazes a door may miss it.
+            const float overlap = std::min(x + road.halfWidth, item.maxX) - std::max(x - road.halfWidth, item.minX);
+            if (overlap <= 0.0f) continue;
+            const float share = std::min(1.0f, overlap / std::max(1e-3f, 2.0f * road.halfWidth));
+            const float distance = std::max(0.0f, item.z - road.runner.z);
+            score += share * item.value / (1.0f + 0.25f * distance);
+        }
+        // A small pull to stay put keeps the figure from wandering between lanes of equal worth.
+        score -= 0.01f * std::fabs(x - road.runner.x);
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void GreedyBot::Act(const BotView& view, InputSink& input) {
+    using OrvaneCore::Managers::GameState;
+    if (_panel.Act(view, input, _down, _at)) return;
+    const bool running = view.state == GameState::InGame;
+    if (!running) {
+        if (_down) {
+            input.Up(0, _at);
+            _down = false;
+        } else if (view.state == GameState::Init) {
+            // The tap that starts the run is the steering finger's first touch.
+            _at = Engine::Vector2(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);
+            input.Down(0, _at);
+            _down = true;
+        }
+        return;
+    }
+    if (!view.road) return;
+    const float target = BestLane(*view.road);
+    const float error = target - view.road->runner.x;
+    if (!_down) {
+        _at = Engine::Vector2(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);
+        input.Down(0, _at);
+        _down = true;
+        return;
+    }
+    // The finger's travel moves the figure; a step in proportion to the distance left, capped, settles
+    // without overshoot at any frame rate the runner uses.
+    const float perUnit = view.screenSize.x * 0.25f;
+    const float step = std::clamp(error * perUnit * 0.2f, -view.screenSize.x * 0.03f, view.screenSize.x * 0.03f);
+    if (std::fabs(error) < 0.02f) return;
+    Engine::Vector2 next = _at + Engine::Vector2(step, 0.0f);
+    if (next.x < view.screenSize.x * 0.05f || next.x > view.screenSize.x * 0.95f) {
+        // Out of room on the screen: lift and put the finger back in the middle (the figure stays).
+        input.Up(0, _at);
+        _down = false;
+        return;
+    }
+    _at = next;
+    input.Move(0, _at);
+}
+
+}  // namespace App
