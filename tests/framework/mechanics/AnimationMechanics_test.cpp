@@ -89,6 +89,10 @@ TEST_F(AnimationMechanicsTest, RotatorTurnsAboutItsOwnAxisUntilStopped) {
     rotator.ReverseAxis();
     rt.Step(Dt);
     ExpectNear(obj.transform().Up(), {0, 1, 0});
+    rotator.ChangeAxis({0, 0, 0});   // no direction to turn about: it holds still rather than take NaN
+    rt.Step(Dt);
+    ExpectNear(obj.transform().Up(), {0, 1, 0});
+    rotator.ChangeAxis({0, 0, 1});
     rotator.Stop();
     rt.Step(Dt);
     ExpectNear(obj.transform().Up(), {0, 1, 0});
