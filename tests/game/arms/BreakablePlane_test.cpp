@@ -114,13 +114,13 @@ TEST_F(BreakablePlaneTest, ATargetInRangeOrAGoneLevelLeavesThePlaneAlone) {
 TEST_F(BreakablePlaneTest, APlaneTakesItsMaterialFromTheCatalogAndItsSizeForTheTiling) {
     Level& level = MakeLevel();
     auto catalog = Engine::Content::LoadAsset<BreakableMaterialCatalog>("targets/BreakableMaterialCatalog");
-    BreakablePlane& plane = MakePlane(level, "PlaneStone");   // 4 by 8
+    BreakablePlane& plane = MakePlane(level, "PlaneStone");   // 4 by 10
     const Engine::Material& m = plane.mRenderer->GetMaterial(0);
     EXPECT_EQ(m.color, catalog->GetPlaneMaterial(PlaneType::Stone)->color);
-    EXPECT_EQ(m.tiling, Engine::Vector2(2.0f, 4.0f));
+    EXPECT_EQ(m.tiling, Engine::Vector2(2.0f, 5.0f));
     EXPECT_EQ(plane.plane->LocalScale().x, 4.0f);
-    EXPECT_EQ(plane.plane->LocalScale().z, 8.0f);
-    EXPECT_EQ(plane.plane->LocalPosition().z, 4.0f) << "the visible plane covers the rectangle that catches slaps";
+    EXPECT_EQ(plane.plane->LocalScale().z, 10.0f);
+    EXPECT_EQ(plane.plane->LocalPosition().z, 5.0f) << "the visible plane covers the rectangle that catches slaps";
     EXPECT_NE(catalog->GetPlaneMaterial(PlaneType::Wood)->color, catalog->GetPlaneMaterial(PlaneType::Glass)->color);
 }
 
