@@ -18,8 +18,6 @@ public:
     // Advances to the next step (wrapping after the last); it starts from the finished step's target.
     virtual void SetValues();
 
-    int CurrentIndex() const { return _currentIndex; }
-
     std::vector<AnimationStepData> animationStepDataList;
     Engine::Ref<Engine::Transform> target;
 

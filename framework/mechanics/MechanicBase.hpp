@@ -50,7 +50,6 @@ public:
     CoreMechanics::UpdateType UpdateType() const { return updateType; }
     CoreMechanics::InitType InitType() const { return initType; }
     CoreMechanics::ManageType ManageType() const { return manageType; }
-    MechanicUpdaterBase* Updater() const { return mechanicUpdaterBase.Get(); }
 
     CoreMechanics::UpdateType updateType = CoreMechanics::UpdateType::Normal;
     CoreMechanics::InitType initType = CoreMechanics::InitType::Awake;

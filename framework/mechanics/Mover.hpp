@@ -32,8 +32,6 @@ public:
     CoreMechanics::RepeatType RepeatType() const { return repeatType; }
     Engine::Transform* Target() const { return target.Get(); }
     int CurrentMoveIndex() const { return _currentMoveIndex; }
-    int CurrentRepeatCount() const { return _currentRepeatCount; }
-    const Engine::Vector3& InitialPosition() const { return _initialPosition; }
 
     std::vector<Engine::Vector3> vectors;
     float moveSpeed = 1.0f;
