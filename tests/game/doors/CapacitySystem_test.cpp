@@ -179,8 +179,10 @@ TEST_F(CapacityTest, APieceBlownOffLandsOnTheLaneAndSlidesForward) {
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->transform().Parent(), &level->transform());
     EXPECT_FALSE(piece->CanInteract());
+    const Vector3 broken = piece->transform().LocalPosition();
     StepSeconds(1.0f);
     const Vector3 landed = piece->transform().LocalPosition();
+    EXPECT_GT(Engine::Math::Distance(broken, landed), 2.0f) << "the blast throws the piece clear of the block";
     EXPECT_FALSE(piece->CanInteract()) << "still in the air or on the arc";
     StepSeconds(1.05f);
     ASSERT_TRUE(piece->CanInteract());
