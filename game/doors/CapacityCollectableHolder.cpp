@@ -13,6 +13,7 @@
 #include "framework/core/Singleton.hpp"
 #include "framework/helpers/Mathc.hpp"
 #include "framework/helpers/NumberText.hpp"
+#include "framework/mechanics/Mover.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/arms/Hand.hpp"
 #include "game/doors/CapacityCollectable.hpp"
@@ -77,7 +78,8 @@ void CapacityCollectableHolder::Awake() {
     SetValueTextField();
     for (const auto& piece : capacityCollectables)
         if (CapacityCollectable* c = piece.Get()) c->incrementValue = collectableXP;
-    // MOVER-INIT
+    _mover.Reset(gameObject().GetComponent<OrvaneCore::CoreMechanics::StandardMechanics::Mover>());
+    if (auto* mover = _mover.Get(); mover && stopMoveOnHit) mover->InitManuel();
 }
 
 void CapacityCollectableHolder::OnEnable() {
@@ -102,7 +104,16 @@ void CapacityCollectableHolder::TriggerEnterWithHand(HandSystem::Hand& hand) {
     if (!_canInteract || !hand.CanInteract() || !_triggeredHands.TryRemember(hand)) return;
     if (_disableInteractWithHand) return;
     hand.SetHitToObj(true);
-    // MOVER-RULE
+    if (auto* mover = _mover.Get()) {
+        if (stopMoveOnHit && !_moverStopped) {
+            _moverStopped = true;
+            mover->Stop();
+        }
+        if (startMoveOnHit && !_moverStarted) {
+            _moverStarted = true;
+            mover->InitManuel();
+        }
+    }
     if (Engine::Animator* a = mAnimator.Get()) a->CrossFade(HitState, 0.0f);
     if (hitSfx) hitSfx->PlaySfx();
     // The damage is read now: by the time the number drops the hand may have been swapped or destroyed.
