@@ -165,10 +165,9 @@ TEST_F(ShippedHandsTest, EveryLevelHasHandTargetsEarlyAndOftenAlongItsRoad) {
         SCOPED_TRACE(name);
         Engine::GameObject& level = scene().Instantiate(name);
         std::vector<float> at;
-        for (auto* interactable : scene().FindObjectsOfType<OrvaneGame::InGame::Interactable::BaseInteractable>()) {
-            if (!interactable->handDetector) continue;
-            at.push_back(interactable->transform().Position().z);
-        }
+        // Obstacles, door buttons, capacity blocks: whatever listens for hands.
+        for (auto* detector : scene().FindObjectsOfType<Game::Scripts::InGame::Utility::HandDetector>())
+            at.push_back(detector->transform().Position().z);
         std::vector<Engine::Collider*> targets;
         for (auto* c : scene().FindObjectsOfType<Engine::Collider>())
             if (c->gameObject().Layer() == targetLayer) targets.push_back(c);

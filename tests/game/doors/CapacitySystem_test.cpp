@@ -10,6 +10,7 @@
 #include "engine/content/ContentError.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/TextLabel.hpp"
+#include "framework/mechanics/Mover.hpp"
 #include "game/arms/PlayerArmManager.hpp"
 #include "game/doors/CapacityCollectable.hpp"
 #include "game/doors/CapacityCollectableHolder.hpp"
@@ -151,6 +152,32 @@ TEST_F(CapacityTest, AHandThatCannotStrikeAndAClosedHolderChangeNothing) {
     EXPECT_FLOAT_EQ(holder.CurrentValue(), 30.0f);
     EXPECT_TRUE(holder.IsClosed());
     EXPECT_TRUE(TextShown(holder)) << "reaching the holder keeps its number on show";
+}
+
+TEST_F(CapacityTest, AMovingHolderStartsOrStopsAtItsFirstCountedHit) {
+    using OrvaneCore::CoreMechanics::StandardMechanics::Mover;
+    for (bool stopOnHit : {false, true}) {
+        SCOPED_TRACE(stopOnHit);
+        auto& obj = scene().CreateGameObject("MovingHolder", &level->transform());
+        obj.SetActive(false);
+        auto& mover = obj.AddComponent<Mover>();
+        mover.initType = OrvaneCore::CoreMechanics::InitType::Manually;
+        mover.vectors = {Vector3(3.0f, 0.0f, 0.0f)};
+        mover.moveSpeed = 1.0f;
+        auto& holder = obj.AddComponent<CapacityCollectableHolder>();
+        holder.startMoveOnHit = !stopOnHit;
+        holder.stopMoveOnHit = stopOnHit;
+        obj.SetActive(true);
+        const auto x = [&] { return obj.transform().Position().x; };
+        float before = x();
+        Step(16);
+        EXPECT_EQ(x() > before, stopOnHit) << "before the first hit";
+        holder.TriggerEnterWithHand(Striking(1.0f));
+        before = x();
+        Step(16);
+        EXPECT_EQ(x() > before, !stopOnHit) << "after the first hit";
+        Engine::Scene::Destroy(&obj);
+    }
 }
 
 TEST_F(CapacityTest, RandomisedLevelsRaiseTheStartByTheRemoteStepPerRoundOfRandomLevels) {
