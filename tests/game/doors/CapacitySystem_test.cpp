@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/ContentError.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "framework/mechanics/Mover.hpp"
@@ -308,9 +309,9 @@ TEST_F(CapacityDoorTest, OnlySlidingPiecesEnterTheDoorAndEachShowsARipple) {
     EXPECT_FLOAT_EQ(door.CurrentSliderValue(), 0.0f);
     // A sliding piece behind the door reaches the mouth and is swallowed there.
     CapacityCollectable& sliding = SlidingPiece(mouth->Position() - Vector3(0.0f, 0.0f, 3.0f));
-    Engine::GameObject& slidingObj = sliding.gameObject();
+    const Engine::Ref<Engine::GameObject> slidingObj(&sliding.gameObject());
     StepSeconds(0.5f);
-    EXPECT_FALSE(slidingObj.IsAlive());
+    EXPECT_FALSE(slidingObj);
     EXPECT_FLOAT_EQ(door.CurrentSliderValue(), 1.0f);
     EXPECT_EQ(Live<ShockwaveDoorEffect>().size(), 1u);
     EXPECT_GT(door.Fill(), 0.4f) << "the bar eases toward half full";
