@@ -11,6 +11,13 @@
 #include "framework/input/HorizontalSwerveInputController.hpp"
 #include "game/player/PlayerManager.hpp"
 #include "game/player/detectors/PlayerDetector.hpp"
+#include "game/arms/BreakablePlane.hpp"
+#include "game/arms/GroundButton.hpp"
+#include "game/arms/HandObstacle.hpp"
+#include "game/doors/CapacityCollectableHolder.hpp"
+#include "game/doors/CapacityDoor.hpp"
+#include "game/doors/CountingDoor.hpp"
+#include "game/player/detectors/HandDetector.hpp"
 #include "game/player/interactables/BaseObstacle.hpp"
 
 namespace App {
@@ -41,6 +48,12 @@ public:
         items.push_back({b->min.x, b->max.x, std::max(b->min.z, _runner.z), value});
     }
 
+    // The same for what a detector covers.
+    template <class D>
+    void Add(const Engine::Ref<D>& detector, float value) {
+        if (const D* d = detector.Get()) Add(&d->gameObject(), value);
+    }
+
     std::vector<RoadItem> items;
 
 private:
@@ -62,9 +75,27 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
         if (const auto b = ObjectBounds(player->gameObject(), body)) view.halfWidth = 0.5f * (b->max.x - b->min.x);
 
     Collector seen(view.runner, ahead);
-    // Obstacles knock the figure back.
+    // Obstacles knock the figure back; an unbroken hand obstacle also takes experience.
     for (const auto* obstacle : scene.FindObjectsOfType<OrvaneGame::InGame::Interactable::BaseObstacle>())
-        if (const auto* d = obstacle->playerDetector.Get(); d && !obstacle->StoppedListening()) seen.Add(&d->gameObject(), -5.0f);
+        if (!obstacle->StoppedListening()) seen.Add(obstacle->playerDetector, -5.0f);
+    for (const auto* obstacle : scene.FindObjectsOfType<Game::Scripts::InGame::Utility::HandObstacle>())
+        if (obstacle->IsActive()) seen.Add(obstacle->playerDetector, -4.0f);
+    // Fire-rate and range doors hand over what their buttons counted: the door is worth its amount, and the
+    // button in front of it is worth slapping while it still counts.
+    for (const auto* door : scene.FindObjectsOfType<Game::Scripts::InGame::Player::CountingDoor>()) {
+        const float amount = door->CurrentRealValue();
+        seen.Add(door->playerDetector, amount < 0.0f ? -3.0f : 2.0f + 3.0f * amount);
+        if (door->IsCounting())
+            if (const auto* button = door->groundButton.Get(); button && !button->IsClosed()) seen.Add(button->handDetector, 1.5f);
+    }
+    // A capacity door adds the arms its slider earned; the block that feeds it is worth slapping while open.
+    for (const auto* door : scene.FindObjectsOfType<Game::Scripts::InGame::CapacitySystem::CapacityDoor>())
+        seen.Add(door->playerDetector, 2.0f + 4.0f * static_cast<float>(door->ArmCount()));
+    for (const auto* holder : scene.FindObjectsOfType<Game::Scripts::InGame::CapacitySystem::CapacityCollectableHolder>())
+        if (!holder->IsClosed()) seen.Add(holder->handDetector, 2.0f);
+    // Slaps on a breakable floor spill experience.
+    for (const auto* plane : scene.FindObjectsOfType<Game::Scripts::InGame::Player::BreakablePlane>())
+        seen.Add(&plane->gameObject(), 0.5f);
     view.items = std::move(seen.items);
     return view;
 }
