@@ -1,11 +1,22 @@
 #include "game/flow/ScoreManager.hpp"
 
 #include "engine/content/Registration.hpp"
+#include "framework/helpers/coins/CoinSpawner.hpp"
 #include "game/flow/GameManager.hpp"
 
 namespace OrvaneGame::Managers {
 
 ORVANE_REGISTER_COMPONENT(ScoreManager)
+
+namespace {
+// The framework's coin bursts pay into the score through this, so the framework never names game types.
+const bool kCoinScoreInstalled = [] {
+    OrvaneCore::Essential::CoinSpawner::SetScoreIncreaser([](int amount) {
+        if (auto score = OrvaneCore::Managers::Singleton::Get<ScoreManager>()) score->IncreaseScore(static_cast<float>(amount));
+    });
+    return true;
+}();
+}  // namespace
 
 void ScoreManager::Fields(Engine::FieldVisitor& v) {
     v.Field("gameScore", &ScoreManager::gameScore);
