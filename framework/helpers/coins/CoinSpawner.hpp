@@ -51,8 +51,8 @@ public:
     // whole burst by a random offset of up to a screen size.
     void SpawnCoins(const Engine::Vector3& worldPos, int coinParticleCount, int overwriteValuePerCoin, bool useWorldPos,
                     bool useGravity, bool useRandom);
-    // A burst worth exactly totalValue, spread over at most maxCoins coins (at least one coin a unit of
-    // value): every coin carries the total divided by the count, and the first ones one more each until
+    // A burst worth exactly totalValue, over maxCoins coins (at least one, and never more coins than units
+    // of value): every coin carries the total divided by the count, and the first ones one more each until
     // the remainder is used up. A total of 0 or less spawns nothing.
     void SpawnCoinsWorth(const Engine::Vector3& worldPos, int totalValue, int maxCoins, bool useWorldPos, bool useGravity,
                          bool useRandom);
