@@ -1,6 +1,7 @@
 // Cost of one physics step on a level-sized road: 2,000 colliders (mostly static road, walls and columns,
-// 300 trigger volumes, a runner with hands and a few falling pieces), with the sort-and-sweep broad phase
-// and, for comparison, with every pair tested. Also the queries the touch system and hands make.
+// 300 trigger volumes, a runner with hands and a few falling pieces), with the broad phase and, for
+// comparison, with every pair tested; the same road a hundred times as long, where only what moves may
+// cost anything; the peer engine's trigger-road workload. Also the queries the touch system and hands make.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "bench/TriggerRoad.hpp"
 
 namespace {
 
@@ -33,14 +35,15 @@ public:
 
 struct Road {
     static constexpr int kColliders = 2000;
-    static constexpr float kLength = 1000.0f;
 
-    explicit Road(PhysicsWorld::BroadPhaseMode mode) {
+    // Two colliders per unit of road, whatever its length.
+    explicit Road(PhysicsWorld::BroadPhaseMode mode, int colliders = kColliders)
+        : length(static_cast<float>(colliders) / 2.0f) {
         world = &rt.Service<PhysicsWorld>();
         world->SetBroadPhaseMode(mode);
         Scene& scene = rt.GetScene();
         std::mt19937 rng(2024);
-        std::uniform_real_distribution<float> across(-2.5f, 2.5f), along(0.0f, kLength), unit(0.0f, 1.0f);
+        std::uniform_real_distribution<float> across(-2.5f, 2.5f), along(0.0f, length), unit(0.0f, 1.0f);
         int count = 0;
         auto box = [&](const char* name, Vector3 pos, Vector3 size, bool trigger) -> GameObject& {
             GameObject& o = scene.CreateGameObject(name);
@@ -51,10 +54,10 @@ struct Road {
             ++count;
             return o;
         };
-        // The road itself: 100 pieces of 10 units.
-        for (int i = 0; i < 100; ++i) box("Road", Vector3(0, -0.5f, i * 10.0f + 5.0f), Vector3(6, 1, 10), false);
-        // 300 trigger volumes: doors, zones, buttons; each with a detector.
-        for (int i = 0; i < 300; ++i) {
+        // The road itself: pieces of 10 units.
+        for (int i = 0; i < colliders / 20; ++i) box("Road", Vector3(0, -0.5f, i * 10.0f + 5.0f), Vector3(6, 1, 10), false);
+        // 15 % trigger volumes: doors, zones, buttons; each with a detector.
+        for (int i = 0; i < colliders * 3 / 20; ++i) {
             GameObject& t = box("Zone", Vector3(across(rng), 1, along(rng)), Vector3(2 + 2 * unit(rng), 2, 1 + unit(rng)), true);
             t.AddComponent<BenchDetector>();
         }
@@ -89,7 +92,7 @@ struct Road {
             p.AddComponent<Rigidbody>();
         }
         // The rest: static walls, columns and obstacles, solid.
-        while (count < kColliders) {
+        while (count < colliders) {
             if (count % 3 == 0) {
                 GameObject& o = scene.CreateGameObject("Column");
                 o.transform().SetPosition(Vector3(across(rng), 0.5f, along(rng)));
@@ -107,7 +110,7 @@ struct Road {
     void Advance(float stride = 0.2f) {
         ++frame;
         Vector3 p = runner->transform().Position() + Vector3(std::sin(frame * 0.05f) * 0.05f, 0, stride);
-        if (p.z > kLength - 20.0f) p.z = 0.0f;
+        if (p.z > length - 20.0f) p.z = 0.0f;
         runner->transform().SetPosition(p);
         for (size_t i = 0; i < hands.size(); ++i) {
             float a = frame * 0.2f + static_cast<float>(i) * 1.05f;
@@ -115,6 +118,7 @@ struct Road {
         }
     }
 
+    float length;
     Runtime rt;
     PhysicsWorld* world = nullptr;
     GameObject* runner = nullptr;
@@ -122,8 +126,9 @@ struct Road {
     int frame = 0;
 };
 
-void StepBench(benchmark::State& state, PhysicsWorld::BroadPhaseMode mode, float stride = 0.2f) {
-    Road road(mode);
+void StepBench(benchmark::State& state, PhysicsWorld::BroadPhaseMode mode, float stride = 0.2f,
+               int colliders = Road::kColliders) {
+    Road road(mode, colliders);
     for (auto _ : state) {
         road.Advance(stride);
         road.world->Step(0.02f);
@@ -144,6 +149,34 @@ void BM_PhysicsStep_Road2000_LongMovesEveryStep(benchmark::State& state) {
     StepBench(state, PhysicsWorld::BroadPhaseMode::SortAndSweep, 10.0f / 3.0f);
 }
 BENCHMARK(BM_PhysicsStep_Road2000_LongMovesEveryStep)->Unit(benchmark::kMicrosecond);
+
+// A road a hundred times as long: the still colliders must cost nothing per step.
+void BM_PhysicsStep_Road200000(benchmark::State& state) {
+    StepBench(state, PhysicsWorld::BroadPhaseMode::SortAndSweep, 0.2f, 200000);
+}
+BENCHMARK(BM_PhysicsStep_Road200000)->Unit(benchmark::kMicrosecond);
+
+// The peer engine's workload: 2,000 still trigger boxes, 50 spheres put somewhere new before every step.
+// Runs the 3,000 steps over and over; the events counted are those of the last full run.
+void BM_PhysicsStep_PeerTriggerRoad(benchmark::State& state) {
+    auto road = std::make_unique<TriggerRoad::World>();
+    int k = 0;
+    int64_t enters = 0, exits = 0;
+    for (auto _ : state) {
+        if (k == TriggerRoad::kSteps) {
+            enters = road->enters;
+            exits = road->exits;
+            state.PauseTiming();
+            road = std::make_unique<TriggerRoad::World>();
+            k = 0;
+            state.ResumeTiming();
+        }
+        road->Step(++k);
+    }
+    state.counters["enters"] = static_cast<double>(enters);
+    state.counters["exits"] = static_cast<double>(exits);
+}
+BENCHMARK(BM_PhysicsStep_PeerTriggerRoad)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStep_Road2000_BruteForce(benchmark::State& state) {
     StepBench(state, PhysicsWorld::BroadPhaseMode::BruteForce);

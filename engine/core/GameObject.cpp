@@ -21,6 +21,12 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    if (_transform) _transform->NotifyWatchers();
+}
+
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;

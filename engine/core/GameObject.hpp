@@ -26,7 +26,8 @@ public:
     void SetActive(bool active);
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // Watchers of the object's transform hear of a change.
+    void SetLayer(int layer);
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
 

@@ -11,12 +11,51 @@ namespace Engine {
 // Registered so that references can name it; templates never add one (every object has its own).
 ORVANE_REGISTER_COMPONENT(Transform)
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    for (TransformWatcher* w = _watchers; w; w = w->_next) w->_watched = nullptr;
+}
+
+TransformWatcher::~TransformWatcher() { StopWatching(); }
+
+void TransformWatcher::StopWatching() {
+    if (_watched) _watched->RemoveWatcher(*this);
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+    if (w._watched == this) return;
+    if (w._watched) w._watched->RemoveWatcher(w);
+    w._watched = this;
+    w._next = _watchers;
+    _watchers = &w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+    if (w._watched != this) return;
+    for (TransformWatcher** link = &_watchers; *link; link = &(*link)->_next) {
+        if (*link == &w) {
+            *link = w._next;
+            break;
+        }
+    }
+    w._watched = nullptr;
+    w._next = nullptr;
+}
+
+void Transform::NotifyWatchers() const {
+    for (TransformWatcher* w = _watchers; w;) {
+        TransformWatcher* next = w->_next;   // a watcher may unlink itself
+        w->OnWatchedChange();
+        w = next;
+    }
+}
 
 void Transform::MarkDirty() {
-    // A dirty transform's descendants are all dirty already, so the walk stops there.
+    // A dirty transform's descendants are all dirty already, so the walk stops there. Watchers heard of
+    // it when it became dirty: a watcher that needs every change reads the transform after each notice,
+    // which makes it (and its ancestors) clean again.
     if (_dirty) return;
     _dirty = true;
+    if (_watchers) NotifyWatchers();
     for (auto& c : _children) c->transform().MarkDirty();
 }
 

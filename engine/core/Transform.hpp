@@ -12,6 +12,29 @@ namespace Engine {
 
 enum class Space { World, Self };
 
+// Something that must hear at once when an object's world placement or its layer changes: the physics
+// world leaves colliders that did not change out of its steps and is woken this way instead of re-reading
+// every collider. A watcher is linked into one transform at a time; whichever of the two goes first
+// unlinks the pair.
+class TransformWatcher {
+public:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+    // Called for the watched transform and for every watched transform below one that changed.
+    virtual void OnWatchedChange() = 0;
+    bool Watching() const { return _watched != nullptr; }
+
+protected:
+    ~TransformWatcher();
+    void StopWatching();
+
+private:
+    friend class Transform;
+    Transform* _watched = nullptr;
+    TransformWatcher* _next = nullptr;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -61,6 +84,12 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     size_t GetSiblingIndex() const;
 
+    // Watchers hear of every change to this transform's world placement (its own, a parent's, a new
+    // parent) and to its object's layer, as it happens.
+    void AddWatcher(TransformWatcher& w);
+    void RemoveWatcher(TransformWatcher& w);
+    void NotifyWatchers() const;
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -73,6 +102,7 @@ private:
     Vector3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
+    TransformWatcher* _watchers = nullptr;
 
     mutable bool _dirty = true;
     mutable Matrix4 _world{1.0f};

@@ -14,7 +14,7 @@ public:
 
     // Edge lengths in the object's own space; a negative one is used as its absolute value (with a
     // warning once), zero makes a flat box.
-    Vector3 size{1.0f};
+    ColliderField<Vector3> size{this, Vector3(1.0f)};
 
 protected:
     Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Registration.hpp"
+#include "engine/physics/ColliderFieldCodec.hpp"
 
 namespace Engine {
 
@@ -30,7 +31,7 @@ void CapsuleCollider::OnValidate(LoadContext& ctx) {
 Shape CapsuleCollider::ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation,
                                     const Vector3& scale) const {
     if (radius < 0.0f || height < 0.0f) WarnOnce(NegativeSize, "negative radius or height used as its absolute value");
-    int axis = static_cast<int>(direction);
+    int axis = static_cast<int>(direction.Get());
     if (axis < 0 || axis > 2) {
         WarnOnce(BadDirection, "direction must be X, Y or Z; Y is used");
         axis = 1;
@@ -41,17 +42,17 @@ Shape CapsuleCollider::ComputeShape(const Matrix4& localToWorld, const Quaternio
     float halfHeight = std::fabs(height) * 0.5f * s[axis];
     Vector3 localAxis(0.0f);
     localAxis[axis] = 1.0f;
-    Vector3 c(localToWorld * Vector4(center, 1.0f));
+    Vector3 c(localToWorld * Vector4(center.Get(), 1.0f));
     return Shape::Capsule(c, rotation * localAxis, std::max(0.0f, halfHeight - r), r);
 }
 
 void CapsuleCollider::GetShapeInputs(ShapeInputs& out) const {
-    out[0] = center.x;
-    out[1] = center.y;
-    out[2] = center.z;
+    out[0] = center->x;
+    out[1] = center->y;
+    out[2] = center->z;
     out[3] = radius;
     out[4] = height;
-    out[5] = static_cast<float>(static_cast<int32_t>(direction));
+    out[5] = static_cast<float>(static_cast<int32_t>(direction.Get()));
     out[6] = out[7] = 0.0f;
 }
 

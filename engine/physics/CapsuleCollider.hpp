@@ -20,9 +20,9 @@ public:
 
     // Radius scales with the larger of the two scale axes across the capsule; height (caps included, never
     // less than the diameter) with the scale along it. Negative values are used as their absolute value.
-    float radius = 0.5f;
-    float height = 2.0f;
-    CapsuleDirection direction = CapsuleDirection::Y;
+    ColliderField<float> radius{this, 0.5f};
+    ColliderField<float> height{this, 2.0f};
+    ColliderField<CapsuleDirection> direction{this, CapsuleDirection::Y};
 
 protected:
     Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const override;

@@ -4,6 +4,7 @@
 
 #include "engine/services/Log.hpp"
 #include "engine/content/Registration.hpp"
+#include "engine/physics/ColliderFieldCodec.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -40,6 +41,12 @@ Rigidbody* Collider::AttachedRigidbody() const {
 Shape Collider::WorldShape() const {
     const Transform& t = transform();
     return ComputeShape(t.LocalToWorldMatrix(), t.Rotation(), t.LossyScale());
+}
+
+void NotifyColliderChanged(Collider& c) { c.OnWatchedChange(); }
+
+void Collider::OnWatchedChange() {
+    if (_world) _world->Changed(*this);
 }
 
 void Collider::OnEnable() {

@@ -5,7 +5,9 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Bounds.hpp"
+#include "engine/physics/ColliderField.hpp"
 #include "engine/physics/Shape.hpp"
 
 namespace Engine {
@@ -14,15 +16,15 @@ class FieldVisitor;
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
 public:
     ~Collider() override;
     static void Fields(FieldVisitor& v);   // isTrigger, center
 
     // A trigger reports overlaps (OnTriggerEnter/Exit) and never pushes bodies.
-    bool isTrigger = false;
+    ColliderField<bool> isTrigger{this, false};
     // Offset of the shape in the object's own space.
-    Vector3 center{0.0f};
+    ColliderField<Vector3> center{this, Vector3(0.0f)};
 
     int Layer() const;
     // The nearest Rigidbody on this object or an ancestor; nullptr when there is none.
@@ -53,6 +55,11 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void NotifyColliderChanged(Collider& c);
+    // The object moved or changed layer: the world re-reads this collider at the next step.
+    void OnWatchedChange() override;
+    void Watch() { transform().AddWatcher(*this); }
+    void Unwatch() { StopWatching(); }
     // Identifies the chain of parents above `t` (their addresses, in order).
     static uint64_t ChainKey(const Transform& t);
 

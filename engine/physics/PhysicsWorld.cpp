@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/AabbTree.hpp"
 #include "engine/physics/BroadPhase.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -45,7 +46,19 @@ struct Proxy {
     // The step whose sweep starts from the place kept in Impl::from: the collider has moved since the
     // step before it.
     uint64_t movedAt = 0;
-    bool sweptBounds = false;       // the broad phase holds the bounds of the whole move, not just its end
+    uint64_t changedAt = 0;         // the step whose refresh found a new shape
+    bool sweptBounds = false;       // `bounds` hold the whole move, not just its end
+    Bounds bounds;                  // what the broad phase and the still trees know it by
+    // Where it is kept: among the awake (re-read and paired every step) or in a still tree (touched
+    // only when it changes), or nowhere while its shape is not finite.
+    enum class Place : uint8_t { None, Awake, Still } place = Place::None;
+    bool queued = false;            // its object moved or it changed since it was last re-read
+    bool stillBody = false;         // which still tree: with a body or without
+    BroadPhase::Handle awakeHandle = 0;
+    uint32_t awakeIndex = 0;
+    AabbTree::NodeId stillNode = AabbTree::kNone;
+    uint32_t bodiedIndex = kNotListed;   // in Impl::bodied while it has a body
+    static constexpr uint32_t kNotListed = ~0u;
 };
 
 bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
@@ -53,6 +66,7 @@ bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a
 // A trigger pair that overlapped at the last step. Ids order the pair; Refs survive their colliders.
 struct PairRecord {
     uint64_t a = 0, b = 0;
+    BroadPhase::Handle ha = 0, hb = 0;   // the proxies, while their ids still match
     Ref<Collider> ca, cb;
 };
 // A trigger candidate of this step: overlapping at its end, or moving relative to each other.
@@ -112,8 +126,22 @@ struct PhysicsWorld::Impl {
 
     Runtime& rt;
     Runtime::SystemId system = 0;
-    BroadPhase broad;
-    std::vector<Proxy> proxies;              // indexed by broad-phase handle
+    // Colliders that moved or changed lately sit in `awake`, a sort-and-sweep list re-read every step;
+    // the rest stand in two trees (without and with a body) that change only when one of them does.
+    // A step pairs the awake with each other and queries the trees with each awake one's box, so still
+    // colliders cost nothing, however many there are.
+    BroadPhase awake;
+    std::vector<uint32_t> awakeOwner;        // awake handle -> proxy
+    std::vector<uint32_t> awakeList;         // the awake proxies
+    AabbTree still[2];                       // [0] without a body, [1] with one
+    std::vector<uint32_t> queued;            // woken since the last step (see Proxy::queued)
+    std::vector<uint32_t> bodied;            // proxies with a body, for body changes and push-outs
+    std::vector<uint32_t> freeHandles;
+    size_t registered = 0;
+    uint64_t bodyVersion = 0;                // Rigidbody::Version() at the last step
+    bool wakeAll = false;                    // layer rules changed: every pair is judged again
+    bool continuous = true;
+    std::vector<Proxy> proxies;              // indexed by proxy handle
     // Where each moved collider's shape stood at the last step (see Proxy::movedAt); kept apart from the
     // proxies, since most of a road never moves and should not pay for it in every step's walk.
     std::vector<Shape> from;
@@ -130,12 +158,94 @@ struct PhysicsWorld::Impl {
 
     std::vector<PairRecord> previous;        // sorted by (a, b)
     // Scratch, kept to avoid allocating every step.
-    std::vector<BroadPhase::Pair> candidates;
+    std::vector<BroadPhase::Pair> candidates, awakePairs;
     std::vector<std::pair<BroadPhase::Handle, BroadPhase::Handle>> contacts, triggerCandidates;
     std::vector<PairKey> current;
     std::vector<PairRecord> nextPrevious, exits, passed;
     std::vector<TriggerEvent> events;
     std::vector<Rigidbody*> pushed;
+
+    // ---- where proxies are kept ----
+
+    static BroadPhase::Group GroupOf(const Proxy& p) {
+        return !p.valid ? BroadPhase::Group::Off : p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed;
+    }
+
+    void Queue(uint32_t h) {
+        Proxy& p = proxies[h];
+        if (!p.collider || p.queued) return;
+        p.queued = true;
+        queued.push_back(h);
+    }
+
+    void LeaveStill(Proxy& p) {
+        if (p.place != Proxy::Place::Still) return;
+        still[p.stillBody].Remove(p.stillNode);
+        p.stillNode = AabbTree::kNone;
+        p.place = Proxy::Place::None;
+    }
+
+    // Into the awake list, to be re-read and paired in every step until it stays unchanged for one.
+    void Wake(uint32_t h) {
+        Proxy& p = proxies[h];
+        if (p.place == Proxy::Place::Awake) return;
+        LeaveStill(p);
+        p.place = Proxy::Place::Awake;
+        p.awakeHandle = awake.Add(p.bounds, GroupOf(p));
+        if (p.awakeHandle >= awakeOwner.size()) awakeOwner.resize(p.awakeHandle + 1);
+        awakeOwner[p.awakeHandle] = h;
+        p.awakeIndex = static_cast<uint32_t>(awakeList.size());
+        awakeList.push_back(h);
+    }
+
+    void LeaveAwake(Proxy& p) {
+        if (p.place != Proxy::Place::Awake) return;
+        awake.Remove(p.awakeHandle);
+        uint32_t last = awakeList.back();
+        awakeList[p.awakeIndex] = last;
+        proxies[last].awakeIndex = p.awakeIndex;
+        awakeList.pop_back();
+        p.place = Proxy::Place::None;
+    }
+
+    // Out of the awake list into its still tree (or nowhere, while its shape is not finite).
+    void Settle(uint32_t h) {
+        Proxy& p = proxies[h];
+        LeaveAwake(p);
+        if (!p.valid) return;
+        p.stillBody = p.body != nullptr;
+        p.stillNode = still[p.stillBody].Insert(p.bounds, h);
+        p.place = Proxy::Place::Still;
+    }
+
+    void SetBounds(uint32_t h, const Bounds& b) {
+        Proxy& p = proxies[h];
+        p.bounds = b;
+        if (p.place == Proxy::Place::Awake) awake.SetBounds(p.awakeHandle, b);
+    }
+
+    void ListBodied(uint32_t h, bool listed) {
+        Proxy& p = proxies[h];
+        if (listed == (p.bodiedIndex != Proxy::kNotListed)) return;
+        if (listed) {
+            p.bodiedIndex = static_cast<uint32_t>(bodied.size());
+            bodied.push_back(h);
+        } else {
+            uint32_t last = bodied.back();
+            bodied[p.bodiedIndex] = last;
+            proxies[last].bodiedIndex = p.bodiedIndex;
+            bodied.pop_back();
+            p.bodiedIndex = Proxy::kNotListed;
+        }
+    }
+
+    // Calls visit(handle) for every awake or still proxy (finite shape) whose bounds meet `region`.
+    template <class F>
+    void QueryAll(const Bounds& region, F&& visit) {
+        awake.Query(region, [&](BroadPhase::Handle a) { visit(awakeOwner[a]); });
+        still[0].Query(region, visit);
+        still[1].Query(region, visit);
+    }
 
     // ---- colliders ----
 
@@ -148,8 +258,11 @@ struct PhysicsWorld::Impl {
         return layer;
     }
 
+    // Re-reads a collider: it joins the awake for this step (and stays there while it keeps changing).
     void Refresh(BroadPhase::Handle h) {
+        Wake(h);
         Proxy& p = proxies[h];
+        p.queued = false;
         Collider& c = *p.collider;
         const Transform& t = *p.transform;
         uint64_t key = Collider::ChainKey(t);
@@ -157,6 +270,7 @@ struct PhysicsWorld::Impl {
             p.body = c.AttachedRigidbody();
             p.chainKey = key;
             p.bodyVersion = Rigidbody::Version();
+            ListBodied(h, p.body != nullptr);
         }
         p.layer = LayerOf(c);
         p.trigger = c.isTrigger;
@@ -168,10 +282,11 @@ struct PhysicsWorld::Impl {
         if (!same) {
             // However it was moved (by its body, by a parent, or put there by game code), the way from the
             // last step's place is what the coming step sweeps.
-            if (p.valid && p.movedAt != stepNumber) {
+            if (continuous && p.valid && p.movedAt != stepNumber) {
                 from[h] = p.shape;
                 p.movedAt = stepNumber;
             }
+            p.changedAt = stepNumber;
             p.shape = c.ComputeShape(m, t.Rotation(), t.LossyScale());
             p.matrix = m;
             std::memcpy(p.inputs, inputs, sizeof inputs);
@@ -182,7 +297,7 @@ struct PhysicsWorld::Impl {
                 Bounds bounds = p.shape.WorldBounds();
                 p.sweptBounds = p.movedAt == stepNumber;
                 if (p.sweptBounds) bounds.Encapsulate(from[h].WorldBounds());
-                broad.SetBounds(h, bounds);
+                SetBounds(h, bounds);
             } else {
                 p.movedAt = 0;
                 c.WarnOnce(Collider::NonFiniteShape,
@@ -191,21 +306,49 @@ struct PhysicsWorld::Impl {
         } else if (p.sweptBounds && p.movedAt != stepNumber) {
             // Still again: back to the bounds of where it stands.
             p.sweptBounds = false;
-            broad.SetBounds(h, p.shape.WorldBounds());
+            SetBounds(h, p.shape.WorldBounds());
         }
-        broad.SetGroup(h, !p.valid ? BroadPhase::Group::Off : p.body ? BroadPhase::Group::Body : BroadPhase::Group::Fixed);
+        awake.SetGroup(p.awakeHandle, GroupOf(p));
     }
 
-    void RefreshAll() {
-        for (BroadPhase::Handle h = 0; h < proxies.size(); ++h)
-            if (proxies[h].collider) Refresh(h);
+    // Re-reads what may have changed since the last step: the awake, the woken and the new.
+    void RefreshChanged() {
+        if (Rigidbody::Version() != bodyVersion) {
+            // A body came or went somewhere: the colliders that had one find theirs again.
+            bodyVersion = Rigidbody::Version();
+            for (uint32_t h : bodied) Queue(h);
+        }
+        if (wakeAll) {
+            wakeAll = false;
+            for (uint32_t h = 0; h < proxies.size(); ++h) Queue(h);
+        }
+        for (uint32_t h : queued)
+            if (proxies[h].collider && proxies[h].queued) Wake(h);
+        queued.clear();
+        for (uint32_t h : fresh)
+            if (h < proxies.size() && proxies[h].collider) Wake(h);
         fresh.clear();
+        for (size_t i = 0; i < awakeList.size(); ++i) Refresh(awakeList[i]);
     }
 
     void RefreshFresh() {
         for (BroadPhase::Handle h : fresh)
             if (h < proxies.size() && proxies[h].collider) Refresh(h);
         fresh.clear();
+    }
+
+    // After a step: what did not change in it goes back to the still trees. Bodies that physics moves
+    // stay awake, since their contacts are judged in every step.
+    void SettleUnchanged() {
+        for (size_t i = 0; i < awakeList.size();) {
+            uint32_t h = awakeList[i];
+            const Proxy& p = proxies[h];
+            if (p.changedAt == stepNumber || p.queued || Simulated(p.body)) {
+                ++i;
+                continue;
+            }
+            Settle(h);   // swaps the last awake one into place i
+        }
     }
 
     bool LayersCollide(int a, int b) const { return (layerMasks[a] >> b) & 1u; }
@@ -304,12 +447,12 @@ struct PhysicsWorld::Impl {
             t.SetPosition(t.Position() + b->_push);
         }
         // The bodies' colliders move with them, triggers included.
-        for (BroadPhase::Handle h = 0; h < proxies.size(); ++h) {
+        for (uint32_t h : bodied) {
             Proxy& p = proxies[h];
             if (!p.collider || !p.body || !p.body->_pushed || !p.valid) continue;
             p.shape = p.shape.Translated(p.body->_push);
             p.cached = false;   // the transform moved under it
-            broad.SetBounds(h, p.shape.WorldBounds());
+            SetBounds(h, p.shape.WorldBounds());
         }
         for (Rigidbody* b : pushed) {
             b->_push = Vector3(0.0f);
@@ -381,7 +524,15 @@ struct PhysicsWorld::Impl {
     }
 
     PairRecord Record(const PairKey& k) const {
-        return {k.a, k.b, Ref<Collider>(proxies[k.ha].collider), Ref<Collider>(proxies[k.hb].collider)};
+        return {k.a, k.b, k.ha, k.hb, Ref<Collider>(proxies[k.ha].collider), Ref<Collider>(proxies[k.hb].collider)};
+    }
+
+    // A pair that overlapped at the last step and of which neither side was re-read in this one: it still
+    // overlaps, and nothing is to be told.
+    bool Unchanged(const PairRecord& r) const {
+        const Proxy& a = proxies[r.ha];
+        const Proxy& b = proxies[r.hb];
+        return a.id == r.a && b.id == r.b && a.place == Proxy::Place::Still && b.place == Proxy::Place::Still;
     }
 
     void UpdateTriggers() {
@@ -408,6 +559,11 @@ struct PhysicsWorld::Impl {
         while (i < current.size() || j < previous.size()) {
             const bool haveOld = j < previous.size();
             if (haveOld && (i == current.size() || KeyLess(previous[j].a, previous[j].b, current[i].a, current[i].b))) {
+                if (Unchanged(previous[j])) {
+                    ++stats.triggerPairs;
+                    nextPrevious.push_back(std::move(previous[j++]));
+                    continue;
+                }
                 // No longer a candidate (disabled, destroyed, out of reach, not a trigger any more): it left
                 // before anything else happened in the step.
                 AddExit(0.0f, std::move(previous[j++]));
@@ -437,6 +593,7 @@ struct PhysicsWorld::Impl {
             else ++stats.exits;
         }
         std::sort(events.begin(), events.end());
+        SettleUnchanged();
         // This step has seen everything: what moves from here on is swept by the next one.
         ++stepNumber;
 
@@ -467,19 +624,50 @@ struct PhysicsWorld::Impl {
         passed.clear();
     }
 
+    // Pairs of proxies whose bounds meet, except pairs without a body on either side: the awake among
+    // themselves and each awake one against the still trees (the still never pair with each other: one
+    // that changes is awake). Brute force tries every pair instead.
+    void FindCandidates() {
+        candidates.clear();
+        if (mode == BroadPhaseMode::BruteForce) {
+            for (uint32_t a = 0; a < proxies.size(); ++a) {
+                const Proxy& pa = proxies[a];
+                if (!pa.collider || !pa.valid) continue;
+                for (uint32_t b = a + 1; b < proxies.size(); ++b) {
+                    const Proxy& pb = proxies[b];
+                    if (!pb.collider || !pb.valid || (!pa.body && !pb.body)) continue;
+                    if (pa.bounds.Intersects(pb.bounds)) candidates.emplace_back(a, b);
+                }
+            }
+            return;
+        }
+        awakePairs.clear();
+        awake.FindPairs(awakePairs);
+        for (auto [a, b] : awakePairs) candidates.emplace_back(awakeOwner[a], awakeOwner[b]);
+        for (uint32_t h : awakeList) {
+            const Proxy& p = proxies[h];
+            if (!p.valid) continue;
+            auto pair = [&](uint32_t other) { candidates.emplace_back(h, other); };
+            still[1].Query(p.bounds, pair);
+            if (p.body) still[0].Query(p.bounds, pair);
+        }
+    }
+
     void Step(float dt) {
         stats = Stats{};
-        for (Rigidbody* b : bodies) Integrate(*b, dt);
-        RefreshAll();
-        candidates.clear();
-        if (mode == BroadPhaseMode::SortAndSweep) {
-            broad.FindPairs(candidates);
-        } else {
-            broad.Sort();
-            broad.FindPairsBruteForce(candidates);
+        for (Rigidbody* b : bodies) {
+            // A body that starts being simulated has its contacts judged from now on, moving or not.
+            bool simulated = Simulated(b);
+            if (simulated && !b->_wasSimulated)
+                for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>())
+                    if (c->_world == b->_world) Queue(c->_proxy);
+            b->_wasSimulated = simulated;
+            Integrate(*b, dt);
         }
+        RefreshChanged();
+        FindCandidates();
         stats.candidatePairs = candidates.size();
-        stats.colliders = broad.Count();
+        stats.colliders = registered;
         stats.bodies = bodies.size();
 
         contacts.clear();
@@ -536,10 +724,10 @@ struct PhysicsWorld::Impl {
             region.min[i] = std::min(o[i], end) - inflate;
             region.max[i] = std::max(o[i], end) + inflate;
         }
-        broad.Query(region, [&](BroadPhase::Handle h) {
+        QueryAll(region, [&](uint32_t h) {
             const Proxy& p = proxies[h];
             if (!Accept(p, layerMask, triggers)) return;
-            Bounds b = broad.BoundsOf(h);
+            Bounds b = p.bounds;
             b.Expand(inflate);
             if (RayHitsBounds(o, d, maxDistance, b)) visit(p);
         });
@@ -623,6 +811,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         Log::Error("IgnoreLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
         return;
     }
+    if (ignore == _impl->LayersCollide(a, b)) _impl->wakeAll = true;
     if (ignore) {
         _impl->layerMasks[a] &= ~(1u << b);
         _impl->layerMasks[b] &= ~(1u << a);
@@ -640,6 +829,11 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 bool PhysicsWorld::QueriesHitTriggers() const { return _impl->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { _impl->queriesHitTriggers = hit; }
 void PhysicsWorld::SetBroadPhaseMode(BroadPhaseMode mode) { _impl->mode = mode; }
+bool PhysicsWorld::Continuous() const { return _impl->continuous; }
+void PhysicsWorld::SetContinuous(bool on) { _impl->continuous = on; }
+void PhysicsWorld::Changed(Collider& c) {
+    if (c._world == this) _impl->Queue(c._proxy);
+}
 PhysicsWorld::BroadPhaseMode PhysicsWorld::GetBroadPhaseMode() const { return _impl->mode; }
 const PhysicsWorld::Stats& PhysicsWorld::LastStep() const { return _impl->stats; }
 
@@ -657,16 +851,21 @@ void PhysicsWorld::Step(float dt) {
     _impl->Step(dt);
 }
 
-void PhysicsWorld::SyncTransforms() { _impl->RefreshAll(); }
+void PhysicsWorld::SyncTransforms() { _impl->RefreshChanged(); }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c._world) return;
     Impl& w = *_impl;
-    BroadPhase::Handle h = w.broad.Add(Bounds{}, BroadPhase::Group::Off);
-    if (h >= w.proxies.size()) {
-        w.proxies.resize(h + 1);
-        w.from.resize(h + 1);
+    uint32_t h;
+    if (!w.freeHandles.empty()) {
+        h = w.freeHandles.back();
+        w.freeHandles.pop_back();
+    } else {
+        h = static_cast<uint32_t>(w.proxies.size());
+        w.proxies.emplace_back();
+        w.from.emplace_back();
     }
+    ++w.registered;
     Proxy& p = w.proxies[h];
     p = Proxy{};
     p.collider = &c;
@@ -675,6 +874,7 @@ void PhysicsWorld::Register(Collider& c) {
     c._world = this;
     c._proxy = h;
     c._proxyId = p.id;
+    c.Watch();
     w.fresh.push_back(h);
 }
 
@@ -682,9 +882,15 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (c._world != this) return;
     Impl& w = *_impl;
     if (c._proxy < w.proxies.size() && w.proxies[c._proxy].collider == &c) {
-        w.proxies[c._proxy] = Proxy{};
-        w.broad.Remove(c._proxy);
+        Proxy& p = w.proxies[c._proxy];
+        w.LeaveAwake(p);
+        w.LeaveStill(p);
+        w.ListBodied(c._proxy, false);
+        p = Proxy{};
+        w.freeHandles.push_back(c._proxy);
+        --w.registered;
     }
+    c.Unwatch();
     c._world = nullptr;
     c._proxyId = 0;
 }
@@ -693,6 +899,10 @@ void PhysicsWorld::Register(Rigidbody& b) {
     if (b._world) return;
     _impl->bodies.push_back(&b);
     b._world = this;
+    b._wasSimulated = false;
+    // Colliders below that stood still without a body have one now.
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>())
+        if (c->_world == this) _impl->Queue(c->_proxy);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& b) {
@@ -748,7 +958,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     w.RefreshFresh();
     Shape probe = Shape::Sphere(center, radius);
     bool hitTriggers = w.HitsTriggers(triggers);
-    w.broad.Query(probe.WorldBounds(), [&](BroadPhase::Handle h) {
+    w.QueryAll(probe.WorldBounds(), [&](uint32_t h) {
         const Proxy& p = w.proxies[h];
         if (w.Accept(p, layerMask, hitTriggers) && Shape::Overlap(probe, p.shape)) found.emplace_back(p.id, p.collider);
     });

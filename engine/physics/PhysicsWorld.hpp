@@ -21,6 +21,12 @@
 // again. A callback may destroy, disable or add colliders: a collider that is dead, or disabled before its
 // enter was delivered, hears and causes nothing more in that step.
 //
+// Cost follows what moves. A collider that neither moved nor changed (size, trigger flag, layer, body)
+// since the last step is not looked at in a step: it stands in a tree of still colliders that changes
+// only when one of them does, and only what moved or changed is paired, with each other and against that
+// tree. A change is seen as it happens (the transform and the collider's fields tell the world), never by
+// re-reading everything.
+//
 // Queries see colliders where the last step (or SyncTransforms) left them; colliders enabled since are
 // seen where they are now.
 #pragma once
@@ -57,6 +63,12 @@ public:
     bool QueriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);
 
+    // Continuous (the default): each collider's way since the last step is swept, so nothing is passed
+    // unseen. Off: only where colliders stand at each step counts, as in engines that sample positions;
+    // a move is a jump.
+    bool Continuous() const;
+    void SetContinuous(bool on);
+
     // Brute force tests every pair: for comparison and tests, never for the game.
     enum class BroadPhaseMode : uint8_t { SortAndSweep, BruteForce };
     void SetBroadPhaseMode(BroadPhaseMode mode);
@@ -85,7 +97,7 @@ public:
     struct Stats {
         size_t colliders = 0;
         size_t bodies = 0;
-        size_t candidatePairs = 0;   // from the broad phase
+        size_t candidatePairs = 0;   // from the broad phase: pairs with a side that moved or changed
         size_t triggerPairs = 0;     // overlapping after the narrow phase
         size_t contacts = 0;         // push-outs applied
         size_t enters = 0;
@@ -100,6 +112,8 @@ private:
     void Unregister(Collider& c);
     void Register(Rigidbody& b);
     void Unregister(Rigidbody& b);
+    // The collider's object moved, or it or its layer changed: re-read it at the next step.
+    void Changed(Collider& c);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

@@ -123,6 +123,7 @@ private:
     // Push-out gathered during one step's contact pass.
     Vector3 _push{0.0f};
     bool _pushed = false;
+    bool _wasSimulated = false;   // dynamic and registered at the last step
 };
 
 }  // namespace Engine

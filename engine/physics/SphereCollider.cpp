@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Registration.hpp"
+#include "engine/physics/ColliderFieldCodec.hpp"
 
 namespace Engine {
 
@@ -24,14 +25,14 @@ void SphereCollider::OnValidate(LoadContext& ctx) {
 Shape SphereCollider::ComputeShape(const Matrix4& localToWorld, const Quaternion&, const Vector3& scale) const {
     if (radius < 0.0f) WarnOnce(NegativeSize, "negative radius used as its absolute value");
     Vector3 s = glm::abs(scale);
-    Vector3 c(localToWorld * Vector4(center, 1.0f));
+    Vector3 c(localToWorld * Vector4(center.Get(), 1.0f));
     return Shape::Sphere(c, std::fabs(radius) * std::max({s.x, s.y, s.z}));
 }
 
 void SphereCollider::GetShapeInputs(ShapeInputs& out) const {
-    out[0] = center.x;
-    out[1] = center.y;
-    out[2] = center.z;
+    out[0] = center->x;
+    out[1] = center->y;
+    out[2] = center->z;
     out[3] = radius;
     out[4] = out[5] = out[6] = out[7] = 0.0f;
 }

@@ -14,7 +14,7 @@ public:
 
     // In the object's own space, scaled by the largest axis of its lossy scale. A negative radius is used
     // as its absolute value (with a warning once).
-    float radius = 0.5f;
+    ColliderField<float> radius{this, 0.5f};
 
 protected:
     Shape ComputeShape(const Matrix4& localToWorld, const Quaternion& rotation, const Vector3& scale) const override;

@@ -1,0 +1,202 @@
+#include "engine/physics/AabbTree.hpp"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+    Bounds u = a;
+    u.Encapsulate(b);
+    return u;
+}
+
+// Surface area: the chance that a query of about a collider's size meets the box.
+float Area(const Bounds& b) {
+    Vector3 d = b.max - b.min;
+    return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+}
+
+}  // namespace
+
+AabbTree::NodeId AabbTree::Allocate() {
+    NodeId id;
+    if (_free != kNone) {
+        id = _free;
+        _free = _nodes[id].parent;
+    } else {
+        id = static_cast<NodeId>(_nodes.size());
+        _nodes.emplace_back();
+    }
+    _nodes[id] = Node{};
+    return id;
+}
+
+void AabbTree::Free(NodeId id) {
+    _nodes[id].height = -1;
+    _nodes[id].child1 = _nodes[id].child2 = kNone;
+    _nodes[id].parent = _free;
+    _free = id;
+}
+
+AabbTree::NodeId AabbTree::Insert(const Bounds& bounds, uint32_t value) {
+    NodeId leaf = Allocate();
+    _nodes[leaf].bounds = bounds;
+    _nodes[leaf].value = value;
+    InsertLeaf(leaf);
+    ++_leaves;
+    return leaf;
+}
+
+void AabbTree::Remove(NodeId leaf) {
+    if (leaf < 0 || static_cast<size_t>(leaf) >= _nodes.size() || _nodes[leaf].height != 0) return;
+    RemoveLeaf(leaf);
+    Free(leaf);
+    --_leaves;
+}
+
+void AabbTree::Clear() {
+    _nodes.clear();
+    _root = _free = kNone;
+    _leaves = 0;
+}
+
+void AabbTree::InsertLeaf(NodeId leaf) {
+    if (_root == kNone) {
+        _root = leaf;
+        _nodes[leaf].parent = kNone;
+        return;
+    }
+    // Walk down to the sibling whose union with the new box adds the least area to the tree.
+    const Bounds box = _nodes[leaf].bounds;
+    NodeId index = _root;
+    while (!_nodes[index].Leaf()) {
+        const Node& n = _nodes[index];
+        const float area = Area(n.bounds);
+        const float combined = Area(Union(n.bounds, box));
+        const float here = 2.0f * combined;              // a new branch above this one
+        const float inherited = 2.0f * (combined - area);   // what going down adds to this branch
+        auto costOf = [&](NodeId child) {
+            const Node& c = _nodes[child];
+            const float grown = Area(Union(c.bounds, box));
+            return (c.Leaf() ? grown : grown - Area(c.bounds)) + inherited;
+        };
+        const float cost1 = costOf(n.child1), cost2 = costOf(n.child2);
+        if (here < cost1 && here < cost2) break;
+        index = cost1 < cost2 ? n.child1 : n.child2;
+    }
+    const NodeId sibling = index;
+    const NodeId oldParent = _nodes[sibling].parent;
+    const NodeId branch = Allocate();
+    Node& b = _nodes[branch];
+    b.parent = oldParent;
+    b.bounds = Union(box, _nodes[sibling].bounds);
+    b.height = _nodes[sibling].height + 1;
+    b.child1 = sibling;
+    b.child2 = leaf;
+    if (oldParent != kNone) {
+        Node& p = _nodes[oldParent];
+        (p.child1 == sibling ? p.child1 : p.child2) = branch;
+    } else {
+        _root = branch;
+    }
+    _nodes[sibling].parent = branch;
+    _nodes[leaf].parent = branch;
+    Refit(branch);
+}
+
+void AabbTree::RemoveLeaf(NodeId leaf) {
+    if (leaf == _root) {
+        _root = kNone;
+        return;
+    }
+    const NodeId parent = _nodes[leaf].parent;
+    const NodeId grand = _nodes[parent].parent;
+    const NodeId sibling = _nodes[parent].child1 == leaf ? _nodes[parent].child2 : _nodes[parent].child1;
+    if (grand != kNone) {
+        Node& g = _nodes[grand];
+        (g.child1 == parent ? g.child1 : g.child2) = sibling;
+        _nodes[sibling].parent = grand;
+        Free(parent);
+        Refit(grand);
+    } else {
+        _root = sibling;
+        _nodes[sibling].parent = kNone;
+        Free(parent);
+    }
+}
+
+void AabbTree::Refit(NodeId index) {
+    while (index != kNone) {
+        index = Balance(index);
+        Node& n = _nodes[index];
+        const Node& c1 = _nodes[n.child1];
+        const Node& c2 = _nodes[n.child2];
+        n.height = 1 + std::max(c1.height, c2.height);
+        n.bounds = Union(c1.bounds, c2.bounds);
+        index = n.parent;
+    }
+}
+
+AabbTree::NodeId AabbTree::Balance(NodeId ia) {
+    Node& a = _nodes[ia];
+    if (a.Leaf() || a.height < 2) return ia;
+    const NodeId ib = a.child1, ic = a.child2;
+    const int lean = _nodes[ic].height - _nodes[ib].height;
+    if (lean >= -1 && lean <= 1) return ia;
+    // The taller child (`up`) takes a's place; a keeps the shorter child and the shorter of up's children.
+    const bool right = lean > 1;
+    const NodeId iup = right ? ic : ib;
+    Node& up = _nodes[iup];
+    const NodeId i1 = up.child1, i2 = up.child2;
+    up.child1 = ia;
+    up.parent = a.parent;
+    a.parent = iup;
+    if (up.parent != kNone) {
+        Node& p = _nodes[up.parent];
+        (p.child1 == ia ? p.child1 : p.child2) = iup;
+    } else {
+        _root = iup;
+    }
+    const bool firstTaller = _nodes[i1].height > _nodes[i2].height;
+    const NodeId stays = firstTaller ? i1 : i2;    // the taller one stays under up
+    const NodeId moves = firstTaller ? i2 : i1;    // the shorter one goes under a
+    up.child2 = stays;
+    (right ? a.child2 : a.child1) = moves;
+    _nodes[moves].parent = ia;
+    a.bounds = Union(_nodes[a.child1].bounds, _nodes[a.child2].bounds);
+    a.height = 1 + std::max(_nodes[a.child1].height, _nodes[a.child2].height);
+    up.bounds = Union(a.bounds, _nodes[stays].bounds);
+    up.height = 1 + std::max(a.height, _nodes[stays].height);
+    return iup;
+}
+
+int AabbTree::ValidFrom(NodeId id, bool& ok) const {
+    const Node& n = _nodes[id];
+    if (n.Leaf()) {
+        if (n.height != 0 || n.child2 != kNone) ok = false;
+        return 0;
+    }
+    const Node& c1 = _nodes[n.child1];
+    const Node& c2 = _nodes[n.child2];
+    if (c1.parent != id || c2.parent != id) ok = false;
+    const int h1 = ValidFrom(n.child1, ok), h2 = ValidFrom(n.child2, ok);
+    if (n.height != 1 + std::max(h1, h2)) ok = false;
+    const Bounds u = Union(c1.bounds, c2.bounds);
+    if (u.min != n.bounds.min || u.max != n.bounds.max) ok = false;
+    return n.height;
+}
+
+bool AabbTree::Valid() const {
+    if (_root == kNone) return _leaves == 0;
+    if (_nodes[_root].parent != kNone) return false;
+    bool ok = true;
+    size_t leaves = 0;
+    for (const Node& n : _nodes)
+        if (n.height == 0) ++leaves;
+    ValidFrom(_root, ok);
+    return ok && leaves == _leaves;
+}
+
+}  // namespace Engine
