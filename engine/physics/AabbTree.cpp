@@ -40,17 +40,67 @@ void AabbTree::Free(NodeId id) {
     _free = id;
 }
 
-AabbTree::NodeId AabbTree::Insert(const Bounds& bounds, uint32_t value) {
+AabbTree::NodeId AabbTree::NewLeaf(uint32_t value, const Bounds& bounds) {
     NodeId leaf = Allocate();
     _nodes[leaf].bounds = bounds;
     _nodes[leaf].value = value;
-    InsertLeaf(leaf);
+    if (value >= _leafOf.size()) _leafOf.resize(value + 1, kNone);
+    _leafOf[value] = leaf;
     ++_leaves;
     return leaf;
 }
 
-void AabbTree::Remove(NodeId leaf) {
-    if (leaf < 0 || static_cast<size_t>(leaf) >= _nodes.size() || _nodes[leaf].height != 0) return;
+void AabbTree::Insert(uint32_t value, const Bounds& bounds) {
+    if (Contains(value)) Remove(value);
+    InsertLeaf(NewLeaf(value, bounds));
+}
+
+void AabbTree::InsertMany(std::span<const std::pair<uint32_t, Bounds>> items) {
+    if (items.size() < 64 || items.size() * 2 < _leaves) {
+        for (const auto& [value, bounds] : items) Insert(value, bounds);
+        return;
+    }
+    std::vector<std::pair<uint32_t, Bounds>> all;
+    all.reserve(_leaves + items.size());
+    for (const Node& n : _nodes)
+        if (n.height == 0) all.emplace_back(n.value, n.bounds);
+    for (const auto& item : items)
+        if (!Contains(item.first)) all.push_back(item);
+    Clear();
+    _nodes.reserve(2 * all.size());
+    _root = Build(all, 0, all.size());
+}
+
+AabbTree::NodeId AabbTree::Build(std::vector<std::pair<uint32_t, Bounds>>& items, size_t first, size_t last) {
+    if (last - first == 1) return NewLeaf(items[first].first, items[first].second);
+    Bounds centres{items[first].second.Center(), items[first].second.Center()};
+    for (size_t i = first + 1; i < last; ++i) {
+        Vector3 c = items[i].second.Center();
+        centres.Encapsulate({c, c});
+    }
+    Vector3 spread = centres.Size();
+    int axis = spread.x > spread.y ? (spread.x > spread.z ? 0 : 2) : (spread.y > spread.z ? 1 : 2);
+    size_t mid = first + (last - first) / 2;
+    std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + last,
+                     [axis](const auto& a, const auto& b) {
+                         return a.second.min[axis] + a.second.max[axis] < b.second.min[axis] + b.second.max[axis];
+                     });
+    const NodeId left = Build(items, first, mid);
+    const NodeId right = Build(items, mid, last);
+    const NodeId branch = Allocate();
+    Node& b = _nodes[branch];
+    b.child1 = left;
+    b.child2 = right;
+    b.bounds = Union(_nodes[left].bounds, _nodes[right].bounds);
+    b.height = 1 + std::max(_nodes[left].height, _nodes[right].height);
+    _nodes[left].parent = _nodes[right].parent = branch;
+    return branch;
+}
+
+void AabbTree::Remove(uint32_t value) {
+    if (!Contains(value)) return;
+    const NodeId leaf = _leafOf[value];
+    _leafOf[value] = kNone;
     RemoveLeaf(leaf);
     Free(leaf);
     --_leaves;
@@ -58,6 +108,7 @@ void AabbTree::Remove(NodeId leaf) {
 
 void AabbTree::Clear() {
     _nodes.clear();
+    _leafOf.assign(_leafOf.size(), kNone);
     _root = _free = kNone;
     _leaves = 0;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Bounds.hpp"
@@ -15,9 +17,13 @@ public:
     using NodeId = int32_t;
     static constexpr NodeId kNone = -1;
 
-    // The leaf holding `value` inside `bounds`; its id stays valid until it is removed.
-    NodeId Insert(const Bounds& bounds, uint32_t value);
-    void Remove(NodeId leaf);
+    // Values are small numbers (the world's proxy handles), each in the tree at most once.
+    void Insert(uint32_t value, const Bounds& bounds);
+    // Many at once: when they are many beside what the tree holds (a level was just built), the whole
+    // tree is built anew from the top, which gives a better tree than one leaf after another.
+    void InsertMany(std::span<const std::pair<uint32_t, Bounds>> items);
+    void Remove(uint32_t value);
+    bool Contains(uint32_t value) const { return value < _leafOf.size() && _leafOf[value] != kNone; }
     void Clear();
 
     // Calls visit(value) for every leaf whose box meets `region` (touching boxes meet).
@@ -41,6 +47,9 @@ private:
     };
 
     NodeId Allocate();
+    NodeId NewLeaf(uint32_t value, const Bounds& bounds);
+    // Builds a subtree over items[first, last) by halving along the widest spread of centres.
+    NodeId Build(std::vector<std::pair<uint32_t, Bounds>>& items, size_t first, size_t last);
     void Free(NodeId id);
     void InsertLeaf(NodeId leaf);
     void RemoveLeaf(NodeId leaf);
@@ -53,25 +62,31 @@ private:
     NodeId _root = kNone;
     NodeId _free = kNone;
     size_t _leaves = 0;
-    mutable std::vector<NodeId> _stack;
+    std::vector<NodeId> _leafOf;   // by value
 };
 
 template <class F>
 void AabbTree::Query(const Bounds& region, F&& visit) const {
     if (_root == kNone) return;
-    // A visit may add or remove leaves elsewhere in the world, never in this tree: the world changes its
-    // trees only between queries.
-    _stack.clear();
-    _stack.push_back(_root);
-    while (!_stack.empty()) {
-        const Node& n = _nodes[_stack.back()];
-        _stack.pop_back();
+    // A walk keeps at most height + 1 nodes waiting; a tall tree (never seen: it stays balanced) takes
+    // its list from the heap.
+    NodeId local[256];
+    std::vector<NodeId> tall;
+    NodeId* waiting = local;
+    if (_nodes[_root].height >= 255) {
+        tall.resize(static_cast<size_t>(_nodes[_root].height) + 2);
+        waiting = tall.data();
+    }
+    size_t count = 0;
+    waiting[count++] = _root;
+    while (count > 0) {
+        const Node& n = _nodes[waiting[--count]];
         if (!n.bounds.Intersects(region)) continue;
         if (n.Leaf()) {
             visit(n.value);
         } else {
-            _stack.push_back(n.child1);
-            _stack.push_back(n.child2);
+            waiting[count++] = n.child1;
+            waiting[count++] = n.child2;
         }
     }
 }

@@ -56,7 +56,6 @@ struct Proxy {
     bool stillBody = false;         // which still tree: with a body or without
     BroadPhase::Handle awakeHandle = 0;
     uint32_t awakeIndex = 0;
-    AabbTree::NodeId stillNode = AabbTree::kNone;
     uint32_t bodiedIndex = kNotListed;   // in Impl::bodied while it has a body
     static constexpr uint32_t kNotListed = ~0u;
 };
@@ -134,6 +133,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> awakeOwner;        // awake handle -> proxy
     std::vector<uint32_t> awakeList;         // the awake proxies
     AabbTree still[2];                       // [0] without a body, [1] with one
+    std::vector<std::pair<uint32_t, Bounds>> settling[2];
     std::vector<uint32_t> queued;            // woken since the last step (see Proxy::queued)
     std::vector<uint32_t> bodied;            // proxies with a body, for body changes and push-outs
     std::vector<uint32_t> freeHandles;
@@ -180,8 +180,7 @@ struct PhysicsWorld::Impl {
 
     void LeaveStill(Proxy& p) {
         if (p.place != Proxy::Place::Still) return;
-        still[p.stillBody].Remove(p.stillNode);
-        p.stillNode = AabbTree::kNone;
+        still[p.stillBody].Remove(static_cast<uint32_t>(&p - proxies.data()));
         p.place = Proxy::Place::None;
     }
 
@@ -208,14 +207,15 @@ struct PhysicsWorld::Impl {
         p.place = Proxy::Place::None;
     }
 
-    // Out of the awake list into its still tree (or nowhere, while its shape is not finite).
+    // Out of the awake list into its still tree (or nowhere, while its shape is not finite); the trees
+    // take them all at once at the end of SettleUnchanged.
     void Settle(uint32_t h) {
         Proxy& p = proxies[h];
         LeaveAwake(p);
         if (!p.valid) return;
         p.stillBody = p.body != nullptr;
-        p.stillNode = still[p.stillBody].Insert(p.bounds, h);
         p.place = Proxy::Place::Still;
+        settling[p.stillBody].emplace_back(h, p.bounds);
     }
 
     void SetBounds(uint32_t h, const Bounds& b) {
@@ -318,7 +318,8 @@ struct PhysicsWorld::Impl {
             bodyVersion = Rigidbody::Version();
             for (uint32_t h : bodied) Queue(h);
         }
-        if (wakeAll) {
+        // Brute force re-reads everything as well, so it checks that no change goes unseen.
+        if (wakeAll || mode == BroadPhaseMode::BruteForce) {
             wakeAll = false;
             for (uint32_t h = 0; h < proxies.size(); ++h) Queue(h);
         }
@@ -348,6 +349,10 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             Settle(h);   // swaps the last awake one into place i
+        }
+        for (int t = 0; t < 2; ++t) {
+            still[t].InsertMany(settling[t]);
+            settling[t].clear();
         }
     }
 

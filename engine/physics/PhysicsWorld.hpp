@@ -69,7 +69,8 @@ public:
     bool Continuous() const;
     void SetContinuous(bool on);
 
-    // Brute force tests every pair: for comparison and tests, never for the game.
+    // Brute force re-reads every collider and tests every pair in every step: for comparison and tests,
+    // never for the game.
     enum class BroadPhaseMode : uint8_t { SortAndSweep, BruteForce };
     void SetBroadPhaseMode(BroadPhaseMode mode);
     BroadPhaseMode GetBroadPhaseMode() const;

@@ -464,6 +464,15 @@ Vector3 Shape::ClosestPoint(const Vector3& p) const {
 }
 
 bool Shape::Overlap(const Shape& a, const Shape& b) {
+    // A sphere and a box (a hand in a trigger box, the commonest pair) need only the distance between
+    // them: the same sum Penetration decides by, without the way out.
+    auto sphereBox = [](const Shape& sphere, const Shape& box) {
+        Vector3 l = ToLocal(box, sphere.center);
+        Vector3 diff = l - glm::clamp(l, -box.halfExtents, box.halfExtents);
+        return !(glm::dot(diff, diff) > sphere.radius * sphere.radius);
+    };
+    if (a.kind == Kind::Sphere && b.kind == Kind::Box) return sphereBox(a, b);
+    if (a.kind == Kind::Box && b.kind == Kind::Sphere) return sphereBox(b, a);
     Vector3 n;
     float d;
     return Penetration(a, b, n, d);
