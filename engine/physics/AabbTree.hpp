@@ -77,17 +77,18 @@ void AabbTree::Query(const Bounds& region, F&& visit) const {
         tall.resize(static_cast<size_t>(_nodes[_root].height) + 2);
         waiting = tall.data();
     }
+    // Only nodes whose boxes meet the region wait: children are tested before they are put on the list.
+    if (!_nodes[_root].bounds.Intersects(region)) return;
     size_t count = 0;
     waiting[count++] = _root;
     while (count > 0) {
         const Node& n = _nodes[waiting[--count]];
-        if (!n.bounds.Intersects(region)) continue;
         if (n.Leaf()) {
             visit(n.value);
-        } else {
-            waiting[count++] = n.child1;
-            waiting[count++] = n.child2;
+            continue;
         }
+        if (_nodes[n.child1].bounds.Intersects(region)) waiting[count++] = n.child1;
+        if (_nodes[n.child2].bounds.Intersects(region)) waiting[count++] = n.child2;
     }
 }
 

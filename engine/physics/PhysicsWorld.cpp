@@ -57,6 +57,7 @@ struct Proxy {
     BroadPhase::Handle awakeHandle = 0;
     uint32_t awakeIndex = 0;
     uint32_t bodiedIndex = kNotListed;   // in Impl::bodied while it has a body
+    uint32_t nearSlot = kNotListed;      // in Impl::nears while awake and paired with the still trees
     static constexpr uint32_t kNotListed = ~0u;
 };
 
@@ -134,6 +135,16 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> awakeList;         // the awake proxies
     AabbTree still[2];                       // [0] without a body, [1] with one
     std::vector<std::pair<uint32_t, Bounds>> settling[2];
+    uint64_t stillVersion = 1;               // changes whenever a still tree does
+    struct Near {
+        Bounds grown;
+        uint64_t version = 0;                // stillVersion when `found` was made
+        bool body = false;                   // whether the tree without bodies was asked too
+        std::vector<uint32_t> found;
+    };
+    static constexpr float kNearMargin = 1.0f;
+    std::vector<Near> nears;
+    std::vector<uint32_t> freeNear;
     std::vector<uint32_t> queued;            // woken since the last step (see Proxy::queued)
     std::vector<uint32_t> bodied;            // proxies with a body, for body changes and push-outs
     std::vector<uint32_t> freeHandles;
@@ -180,6 +191,7 @@ struct PhysicsWorld::Impl {
 
     void LeaveStill(Proxy& p) {
         if (p.place != Proxy::Place::Still) return;
+        ++stillVersion;
         still[p.stillBody].Remove(static_cast<uint32_t>(&p - proxies.data()));
         p.place = Proxy::Place::None;
     }
@@ -199,6 +211,7 @@ struct PhysicsWorld::Impl {
 
     void LeaveAwake(Proxy& p) {
         if (p.place != Proxy::Place::Awake) return;
+        ForgetNear(p);
         awake.Remove(p.awakeHandle);
         uint32_t last = awakeList.back();
         awakeList[p.awakeIndex] = last;
@@ -351,6 +364,8 @@ struct PhysicsWorld::Impl {
             Settle(h);   // swaps the last awake one into place i
         }
         for (int t = 0; t < 2; ++t) {
+            if (settling[t].empty()) continue;
+            ++stillVersion;
             still[t].InsertMany(settling[t]);
             settling[t].clear();
         }
@@ -650,12 +665,49 @@ struct PhysicsWorld::Impl {
         awake.FindPairs(awakePairs);
         for (auto [a, b] : awakePairs) candidates.emplace_back(awakeOwner[a], awakeOwner[b]);
         for (uint32_t h : awakeList) {
-            const Proxy& p = proxies[h];
+            Proxy& p = proxies[h];
             if (!p.valid) continue;
-            auto pair = [&](uint32_t other) { candidates.emplace_back(h, other); };
-            still[1].Query(p.bounds, pair);
-            if (p.body) still[0].Query(p.bounds, pair);
+            const Near& near = NearOf(h);
+            for (uint32_t other : near.found)
+                if (proxies[other].bounds.Intersects(p.bounds)) candidates.emplace_back(h, other);
         }
+    }
+
+    // The still colliders around an awake one, found with a box grown by a margin: while its bounds
+    // stay inside that box and the trees have not changed, the list holds everything its bounds can meet,
+    // so a collider that moves a little each step asks the trees only every few steps.
+    Near& NearOf(uint32_t h) {
+        Proxy& p = proxies[h];
+        if (p.nearSlot == Proxy::kNotListed) {
+            if (freeNear.empty()) {
+                p.nearSlot = static_cast<uint32_t>(nears.size());
+                nears.emplace_back();
+            } else {
+                p.nearSlot = freeNear.back();
+                freeNear.pop_back();
+            }
+            nears[p.nearSlot].version = 0;
+        }
+        Near& n = nears[p.nearSlot];
+        const bool body = p.body != nullptr;
+        const bool inside = glm::all(glm::greaterThanEqual(p.bounds.min, n.grown.min)) &&
+                            glm::all(glm::lessThanEqual(p.bounds.max, n.grown.max));
+        if (n.version == stillVersion && n.body == body && inside) return n;
+        n.grown = p.bounds;
+        n.grown.Expand(kNearMargin);
+        n.body = body;
+        n.version = stillVersion;
+        n.found.clear();
+        auto add = [&](uint32_t other) { n.found.push_back(other); };
+        still[1].Query(n.grown, add);
+        if (body) still[0].Query(n.grown, add);
+        return n;
+    }
+
+    void ForgetNear(Proxy& p) {
+        if (p.nearSlot == Proxy::kNotListed) return;
+        freeNear.push_back(p.nearSlot);
+        p.nearSlot = Proxy::kNotListed;
     }
 
     void Step(float dt) {
