@@ -66,13 +66,13 @@ bool KeyLess(uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 < a
 // A trigger pair that overlapped at the last step. Ids order the pair; Refs survive their colliders.
 struct PairRecord {
     uint64_t a = 0, b = 0;
-    BroadPhase::Handle ha = 0, hb = 0;   // the proxies, while their ids still match
+    uint32_t ha = 0, hb = 0;   // the proxies' handles, while their ids still match
     Ref<Collider> ca, cb;
 };
 // A trigger candidate of this step: overlapping at its end, or moving relative to each other.
 struct PairKey {
     uint64_t a, b;
-    BroadPhase::Handle ha, hb;
+    uint32_t ha, hb;
     bool overlaps;
     bool moved;
 };
@@ -156,7 +156,7 @@ struct PhysicsWorld::Impl {
     // Where each moved collider's shape stood at the last step (see Proxy::movedAt); kept apart from the
     // proxies, since most of a road never moves and should not pay for it in every step's walk.
     std::vector<Shape> from;
-    std::vector<BroadPhase::Handle> fresh;   // registered since the last refresh
+    std::vector<uint32_t> fresh;   // registered since the last refresh
     std::vector<Rigidbody*> bodies;          // registration order; a registered body is never freed
     uint64_t nextId = 1;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -170,7 +170,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> previous;        // sorted by (a, b)
     // Scratch, kept to avoid allocating every step.
     std::vector<BroadPhase::Pair> candidates, awakePairs;
-    std::vector<std::pair<BroadPhase::Handle, BroadPhase::Handle>> contacts, triggerCandidates;
+    std::vector<std::pair<uint32_t, uint32_t>> contacts, triggerCandidates;
     std::vector<PairKey> current;
     std::vector<PairRecord> nextPrevious, exits, passed;
     std::vector<TriggerEvent> events;
@@ -272,7 +272,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Re-reads a collider: it joins the awake for this step (and stays there while it keeps changing).
-    void Refresh(BroadPhase::Handle h) {
+    void Refresh(uint32_t h) {
         Wake(h);
         Proxy& p = proxies[h];
         p.queued = false;
@@ -346,7 +346,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RefreshFresh() {
-        for (BroadPhase::Handle h : fresh)
+        for (uint32_t h : fresh)
             if (h < proxies.size() && proxies[h].collider) Refresh(h);
         fresh.clear();
     }
@@ -518,7 +518,7 @@ struct PhysicsWorld::Impl {
         if (stillOn()) side(*b, *a);
     }
 
-    Vector3 Moved(BroadPhase::Handle h) const {
+    Vector3 Moved(uint32_t h) const {
         const Proxy& p = proxies[h];
         return p.movedAt == stepNumber ? p.shape.center - from[h].center : Vector3(0.0f);
     }
