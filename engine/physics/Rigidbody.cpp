@@ -179,6 +179,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     _sleeping = false;
 }
 
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    if (!Finite(force) || !Finite(position)) {
+        Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite force");
+        return;
+    }
+    AddForce(force, mode);
+    AddTorque(glm::cross(position - Position(), force), mode);
+}
+
 void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {

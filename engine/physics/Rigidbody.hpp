@@ -77,6 +77,9 @@ public:
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // Rotational inertia is taken as the mass (one square unit per unit of mass): torque / mass.
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    // A force applied at a world point: the force itself, plus the torque of its lever arm from the body's
+    // position (a push off-centre also spins the body).
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
     // Pushes the body away from `position`: full force at the centre, falling off linearly to nothing at
     // `radius` (radius 0 or less: full force at any distance). The direction is taken from a point lowered by
     // `upwardsModifier`, which lifts the push.
