@@ -191,6 +191,22 @@ TEST_F(PhysicsBodyTest, TorqueTurnsTheBodyAboutItsAxis) {
     EXPECT_NEAR(glm::length(b.AngularVelocity()), b.MaxAngularVelocity(), 1e-4f);
 }
 
+// A push at the centre only moves the body; the same push off-centre also spins it by its lever arm.
+TEST_F(PhysicsBodyTest, AForceAtAPointPushesAndSpinsByItsLeverArm) {
+    Rigidbody& centre = FreeBody(Vector3(0.0f), 2.0f);
+    Rigidbody& off = FreeBody(Vector3(5.0f, 0.0f, 0.0f), 2.0f);
+    centre.useGravity = off.useGravity = false;
+    centre.AddForceAtPosition(Vector3(0, 0, -4), Vector3(0.0f), ForceMode::Impulse);
+    off.AddForceAtPosition(Vector3(0, 0, -4), Vector3(5.0f, 0.5f, 0.0f), ForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(centre.Velocity().z, -2.0f, 1e-5f);
+    EXPECT_EQ(centre.AngularVelocity(), Vector3(0.0f));
+    EXPECT_NEAR(off.Velocity().z, -2.0f, 1e-5f);
+    // (0, 0.5, 0) x (0, 0, -4) = (-2, 0, 0), over the mass of 2.
+    EXPECT_NEAR(off.AngularVelocity().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(off.AngularVelocity().y, 0.0f, 1e-5f);
+}
+
 TEST_F(PhysicsBodyTest, ConstraintsHoldAgainstForcesGravityAndPushOut) {
     Ground();
     GameObject& o = Object("Piece", Vector3(0, 3, 0));

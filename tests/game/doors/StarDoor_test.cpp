@@ -93,6 +93,31 @@ TEST_F(StarDoorTest, CountedHitsFillTheBarAndEachFullBarLightsTheNextStarAndAdds
     EXPECT_EQ(door.FilledStarCount(), 3);
 }
 
+// Through the door's real trigger: a hand that is not striking fills nothing, and one with two colliders
+// fills once per slap however often it enters.
+TEST_F(StarDoorTest, AHandFillsTheBarOncePerSlapAndOnlyWhileStriking) {
+    StarUpgradeDoor& door = MakeDoor();
+    Hand& hand = FarHand();
+    auto& knuckle = scene().CreateGameObject("Knuckle", &hand.transform());
+    knuckle.AddComponent<Engine::SphereCollider>().radius = 0.3f;
+    Step();
+    auto passThrough = [&] {
+        hand.transform().SetPosition(Engine::Vector3(0.0f, 1.0f, 0.0f));
+        Step(2);
+        hand.transform().SetPosition(Engine::Vector3(0.0f, 1.0f, -40.0f));
+        Step(20);
+    };
+    passThrough();
+    EXPECT_FLOAT_EQ(door.Fill(), 0.0f);
+    hand.SetCanInteract(true);
+    passThrough();
+    passThrough();
+    EXPECT_FLOAT_EQ(door.Fill(), 1.0f / 3.0f);
+    hand.Hit();
+    passThrough();
+    EXPECT_FLOAT_EQ(door.Fill(), 2.0f / 3.0f);
+}
+
 // The bar runs to its new fill over a quarter of a second, at a fixed frame time.
 TEST_F(StarDoorTest, TheBarRisesToItsNewFillOverAQuarterSecond) {
     StarUpgradeDoor& door = MakeDoor();
