@@ -1,7 +1,6 @@
 // What each star of a star door's row takes to fill and what it adds, by its place in the row. Both lists
 // must reach as far as the longest row of the door's layouts (the door checks it at load).
 #pragma once
-#include <algorithm>
 #include <vector>
 
 #include "engine/content/Asset.hpp"
@@ -20,8 +19,6 @@ public:
 
     const std::vector<float>& FillValueLimit() const { return fillValueLimit; }
     const std::vector<float>& UpgradeValue() const { return upgradeValue; }
-    // Stars the catalogue can give values to: the shorter of the two lists.
-    size_t StarsCovered() const { return std::min(fillValueLimit.size(), upgradeValue.size()); }
 
     std::vector<float> fillValueLimit;
     std::vector<float> upgradeValue;

@@ -82,10 +82,6 @@ void UpgradeDoor::OnValidate(Engine::LoadContext& ctx) {
         auto s = ctx.Enter("obstacleAdapter");
         ctx.Error("a door that starts shielded needs its shield (haveObstacle is true)");
     }
-    if (!std::isfinite(doorValueMultiplier)) {
-        auto s = ctx.Enter("doorValueMultiplier");
-        ctx.Error("the step must be a finite number");
-    }
     if (const Engine::Animator* a = animator.Get()) {
         auto s = ctx.Enter("animator");
         a->RequireNames(ctx, {DoorEffects::BoingState}, {});

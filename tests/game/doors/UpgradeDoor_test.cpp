@@ -12,6 +12,7 @@
 #include "engine/render/TextLabel.hpp"
 #include "game/doors/DoorObstacleAdapter.hpp"
 #include "game/doors/DoorObstaclePiece.hpp"
+#include "game/doors/DoorPassEffect.hpp"
 #include "game/doors/DualUpgradeDoor.hpp"
 #include "game/doors/UpgradeDoorDescriptions.hpp"
 #include "tests/game/doors/DoorScene.hpp"
@@ -21,6 +22,7 @@ using Engine::Vector3;
 using OrvaneGame::InGame::Interactable::BulletHitType;
 using OrvaneGame::InGame::Interactable::DoorSystem::DoorObstacleAdapter;
 using OrvaneGame::InGame::Interactable::DoorSystem::DoorObstaclePiece;
+using OrvaneGame::InGame::Interactable::DoorSystem::DoorPassEffect;
 using OrvaneGame::InGame::Interactable::DoorSystem::DualUpgradeDoor;
 using OrvaneGame::InGame::Interactable::DoorSystem::UpgradeDoorDescriptions;
 using OrvaneGame::InGame::Interactable::DoorSystem::UpgradeType;
@@ -260,6 +262,35 @@ TEST_F(UpgradeDoorTest, PassingADoorRaisesItsEventAndRemovesItWithEffectsOnlyWhe
             Step(64 * 2);
             EXPECT_FALSE(particle) << "the left-behind particles clear away once played";
         }
+    }
+}
+
+// What a level binds to a door's pass: a spark per point of the value the door had, where it stood; at
+// least one, at most what the particle system holds.
+TEST_F(UpgradeDoorTest, ThePassEffectBurstsOneSparkPerPointOfTheDoorsValueWhereItStood) {
+    Player player = MakePlayer(Vector3(0.0f, 0.0f, -20.0f));
+    const std::pair<int, int> cases[] = {{6, 6}, {0, 1}, {-4, 4}, {500, 40}};
+    for (const auto& [value, sparks] : cases) {
+        SCOPED_TRACE(value);
+        UpgradeDoor& door = Door(Build("doors/UpgradeDoor", Vector3(1.0f, 0.0f, 12.0f)));
+        door.doorStartValue = value;
+        auto& effectObject = scene().CreateGameObject("Effect");
+        effectObject.SetActive(false);
+        auto& particle = scene().CreateGameObject("Sparks", &effectObject.transform()).AddComponent<Engine::ParticleSystem>();
+        particle.playOnAwake = false;
+        particle.emissionRate = 0.0f;
+        particle.maxParticles = 40;
+        auto& effect = effectObject.AddComponent<DoorPassEffect>();
+        effect.upgradeDoor.Reset(&door);
+        effect.particle.Reset(&particle);
+        Release();
+        effectObject.SetActive(true);
+
+        door.PlayerTriggerEnter(*player.manager);
+        EXPECT_EQ(effect.Passes(), 1);
+        EXPECT_EQ(static_cast<int>(particle.Particles().size()), sparks);
+        EXPECT_EQ(particle.transform().Position(), Vector3(1.0f, 1.2f, 12.0f));
+        Engine::Scene::Destroy(&effectObject);
     }
 }
 
