@@ -1,4 +1,4 @@
-// The second random level as shipped, played without steering: the wheel's hands change doors' values and
+// The first random level as shipped, played without steering: the wheel's hands change doors' values and
 // light stars before the figure runs through them, each door is passed once (one side of the coupled pair),
 // and the level shows every pass.
 #include <gtest/gtest.h>
