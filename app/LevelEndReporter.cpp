@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/arms/PlayerArmManager.hpp"
+#include "game/doors/HandLevelXpManager.hpp"
 #include "game/levelend/LevelEndTypeBase.hpp"
 #include "game/player/Level.hpp"
 #include "game/upgrades/UpgradeData.hpp"
@@ -54,6 +55,10 @@ void LevelEndReporter::AddRunFields(nlohmann::ordered_json& line) {
     line["arms"] = arms;
     auto* level = OrvaneGame::InGame::Level::Current();
     line["slaps"] = level ? level->HandHitCount() : 0;
+    auto xp = Singleton::Get<Game::Scripts::InGame::HandLevelSystem::HandLevelXpManager>();
+    line["hand_level"] = xp ? xp->CurrentHandLevel() : 0;
+    // Thousandths are enough, and spare the reader a float's binary tail.
+    line["hand_xp"] = xp ? std::round(static_cast<double>(xp->CurrentXp()) * 1000.0) / 1000.0 : 0.0;
 }
 
 void LevelEndReporter::AddUpgradeLevels(nlohmann::ordered_json& line) {

@@ -25,8 +25,9 @@ public:
     // Follows the current game scene's managers (they are replaced when the scene reloads).
     void Track();
     int LevelEnds() const { return _levelEnds; }
-    // The run's strength for a summary line: "arms" (arms on the live player's wheel, 0 without one) and
-    // "slaps" (slaps of the current level's run, 0 without a level).
+    // The run's strength for a summary line: "arms" (arms on the live player's wheel, 0 without one),
+    // "slaps" (slaps of the current level's run, 0 without a level), and "hand_level" and "hand_xp" (the
+    // hand level and the experience towards the next, 0 without a hand-level manager).
     static void AddRunFields(nlohmann::ordered_json& line);
     // "upgrades": the level of every upgrade the upgrade manager holds, by name ({} without one).
     static void AddUpgradeLevels(nlohmann::ordered_json& line);

@@ -18,6 +18,7 @@
 #include "game/arms/HandCatalog.hpp"
 #include "game/arms/PlayerMaterialCatalog.hpp"
 #include "game/arms/PlayerRotator.hpp"
+#include "game/doors/HandLevelXpManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/player/Level.hpp"
 #include "game/player/detectors/RangeDetector.hpp"
@@ -80,9 +81,17 @@ void PlayerArmManager::Init() {
         s.z = RaySourceLength;
         ray->SetLocalScale(s);
     }
-    // The hand-level manager comes later: once it exists it is bound here, its OnHandLevelChanged to
-    // HandLevelChanged, kept in _handLevelConnection.
-    if (auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>()) _currentHandLevel = gm->CoreSaveData().HandStartLevelIndex;
+    // The hand level is the hand-level manager's; without one, the level the save starts from.
+    if (auto xp = Singleton::Get<HandLevelSystem::HandLevelXpManager>()) {
+        _currentHandLevel = xp->CurrentHandLevel();
+        // Only rises re-equip the wheel: the manager also announces the fall back to the saved level before
+        // a level load, and this wheel goes with the old level then.
+        _handLevelConnection = xp->OnHandLevelChanged.Add([self = Engine::Ref<PlayerArmManager>(this)](int level) {
+            if (PlayerArmManager* m = self.Get(); m && level > m->_currentHandLevel) m->HandLevelChanged(level);
+        });
+    } else if (auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>()) {
+        _currentHandLevel = gm->CoreSaveData().HandStartLevelIndex;
+    }
     ApplyBodyMaterials();
     if (auto manager = Singleton::Get<UpgradeManager>()) {
         _fireRateUpgradeDataInstance = BindUpgrade(*manager, fireRateUpgradeData, _fireRateConnection, &PlayerArmManager::IncreaseFireRate);

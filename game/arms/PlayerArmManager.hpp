@@ -153,7 +153,7 @@ private:
 
     Engine::Connection _rangeEnterConnection;
     Engine::Connection _rangeExitConnection;
-    Engine::Connection _handLevelConnection;   // to the hand-level manager, once the game has one
+    Engine::Connection _handLevelConnection;   // to the hand-level manager's level changes
     Engine::Connection _fireRateConnection;
     Engine::Connection _rangeConnection;
 };

@@ -10,6 +10,7 @@
 #include "framework/input/InputManager.hpp"
 #include "framework/presentation/audio/AudioManager.hpp"
 #include "framework/presentation/ui/UIManager.hpp"
+#include "game/doors/HandLevelXpManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ScoreManager.hpp"
@@ -38,7 +39,7 @@ void LevelManagerEventBindings::BindEvents() {
 void LevelManagerEventBindings::BeforeLevelLoad() {
     Singleton::Remove<InGame::Level>();
     if (auto publisher = Singleton::Get<M::PublisherEventManager>()) publisher->LevelLoading();
-    // The hand-level experience is reset here once hand levels are part of the game.
+    if (auto xp = Singleton::Get<Game::Scripts::InGame::HandLevelSystem::HandLevelXpManager>()) xp->ResetLevelXp();
     if (auto ui = Singleton::Get<M::UIManager>())
         ui->SetLevelText(ToDisplayText(BindingsHelper::GetCoreSaveData().LevelNumber + 1));
     {

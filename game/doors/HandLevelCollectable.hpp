@@ -1,0 +1,58 @@
+// An experience pick-up spilled by a hole: it grows while it hops to where it lands, rests a moment, then
+// flies up to the interface's counter (riding with the camera, so it reaches the same screen spot however
+// the camera moves) and adds its experience to the hand level on arrival. It belongs to the level it was
+// spilled in: once that level is gone it vanishes without adding anything.
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace Engine {
+class FieldVisitor;
+class LoadContext;
+class Transform;
+}  // namespace Engine
+namespace OrvaneGame::InGame {
+class Level;
+}
+
+namespace Game::Scripts::InGame::HandLevelSystem {
+
+class HandLevelCollectable final : public Engine::Component {
+public:
+    static constexpr float StartScale = 0.1f;
+    static constexpr float LandedScale = 0.3f;
+    static constexpr float HopSeconds = 0.4f;
+    static constexpr float HopHeight = 1.0f;
+    static constexpr float RestSeconds = 0.5f;   // real time
+    static constexpr float FlightSeconds = 0.5f;
+    static constexpr float FlightHeight = 2.0f;
+
+    static void Fields(Engine::FieldVisitor& v);   // incrementValue
+    void OnValidate(Engine::LoadContext& ctx);
+    void Awake() override;
+
+    // Hops to `targetPos` (world); a non-zero `incrementValue` replaces the authored one.
+    void Init(const Engine::Vector3& targetPos, float incrementValue);
+    // Flies to the interface now (once; later calls do nothing).
+    void Drop();
+
+    float IncrementValue() const { return incrementValue; }
+    bool Flying() const { return _flying; }
+
+    float incrementValue = 1.0f;
+
+private:
+    Engine::Routine FlyToInterface();
+    // Adds the experience and goes.
+    void Arrive();
+    bool LevelGone() const;
+
+    Engine::Ref<Engine::Transform> _transform;
+    Engine::Ref<OrvaneGame::InGame::Level> _level;
+    bool _hasLevel = false;
+    bool _flying = false;
+};
+
+}  // namespace Game::Scripts::InGame::HandLevelSystem
