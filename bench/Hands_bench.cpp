@@ -1,5 +1,5 @@
-// Hand costs: one slap on the shipped content, digging (report, a hole and a shockwave made from their
-// templates, the flags cleared) and claimed by a target in range (report and shockwave only).
+// Hand costs: one slap on the shipped content, digging (report, a hole, its first pick-up and a shockwave
+// made from their templates, the flags cleared) and claimed by a target in range (report and shockwave only).
 #include <benchmark/benchmark.h>
 
 #include "engine/content/Content.hpp"
@@ -10,6 +10,7 @@
 #include "game/arms/Hand.hpp"
 #include "game/arms/HandEffect.hpp"
 #include "game/arms/VoxHole.hpp"
+#include "game/doors/HandLevelCollectable.hpp"
 #include "game/player/Level.hpp"
 
 using Game::Scripts::InGame::HandSystem::Hand;
@@ -41,6 +42,8 @@ void BM_HandSlapDigs(benchmark::State& state) {
             Engine::Scene::Destroy(&hole->gameObject());
         for (auto* effect : rig.rt.GetScene().FindObjectsOfType<Game::Scripts::InGame::HandSystem::HandEffect>())
             Engine::Scene::Destroy(&effect->gameObject());
+        for (auto* pickUp : rig.rt.GetScene().FindObjectsOfType<Game::Scripts::InGame::HandLevelSystem::HandLevelCollectable>())
+            Engine::Scene::Destroy(&pickUp->gameObject());
         rig.rt.Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
