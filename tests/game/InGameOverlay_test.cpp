@@ -58,14 +58,15 @@ struct Game {
     UIManager* ui = nullptr;
 };
 
-TEST(InGameOverlay, CollectablesArriveOnTheMoneyCounterCoinWhereverTheCameraGoes) {
+TEST(InGameOverlay, CollectablesArriveOnTheHandLevelBarWhereverTheCameraGoes) {
     for (auto [w, h] : {std::pair{540, 960}, {1080, 2400}, {768, 1024}, {1440, 2560}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Game game(w, h);
         ASSERT_TRUE(game.ui->HasPointPos());
-        const auto coin = Engine::UI::RectTransform::ScreenRectOf(game.Object(std::string(InGame) + "MoneyPlate/CoinIcon"));
-        const float cx = coin.x + coin.width / 2, cy = coin.y + coin.height / 2;
-        // In front of the camera, on the coin.
+        // The experience they carry fills the bar.
+        const auto bar = Engine::UI::RectTransform::ScreenRectOf(game.Object(std::string(InGame) + "HandLevelBar/Bar"));
+        const float cx = bar.x + bar.width / 2, cy = bar.y + bar.height / 2;
+        // In front of the camera, on the bar.
         auto [local, cameraTransform] = game.ui->GetCollectablePos();
         ASSERT_NE(cameraTransform, nullptr);
         EXPECT_GT(local.z, 9.0f);
@@ -74,7 +75,7 @@ TEST(InGameOverlay, CollectablesArriveOnTheMoneyCounterCoinWhereverTheCameraGoes
         EXPECT_NEAR(seen.y, cy, 2.0f);
 
         // The run starts: the camera changes to its running view and follows the runner down the road, and
-        // the target stays on the coin.
+        // the target stays on the bar.
         const Engine::Vector3 cameraBefore = cameraTransform->Position();
         Engine::Input::FingerDown(0, {w / 2.0f, h * 0.6f});
         game.Step(1);
