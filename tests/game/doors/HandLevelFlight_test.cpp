@@ -1,6 +1,6 @@
 // Experience pick-ups in the shipped game: a hole dug on the road spills them, they hop out, ride with the
-// camera up to the hand-level bar and add their experience there once each; a level load while they fly
-// takes them away with the level, and they add nothing afterwards.
+// camera up to the hand-level bar and add their experience there once each; a level load falls back to the
+// saved hand level and takes flying pick-ups away with the level, and they add nothing afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +87,9 @@ TEST_F(HandLevelFlightTest, ALevelLoadWhilePickUpsFlyTakesThemAwayAndTheyAddNoth
     ASSERT_EQ(Live().size(), 3u);
     ASSERT_TRUE(Live().front()->Flying());
     ASSERT_EQ(xp->CurrentXp(), 0.0f);
+    // Pick-ups earlier in the level had raised the hand level.
+    xp->AddXp(8.5f, true);
+    ASSERT_EQ(xp->CurrentHandLevel(), 2);
     auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
     lm->LoadLevel(lm->CurrentLevelIndex());
     Step(90);
