@@ -284,6 +284,8 @@ void PlayerArmManager::ChangeArm(Hand& hand, Arm& arm) {
     replacement->transform().SetLocalPosition(LayoutPosition(angle));
     replacement->transform().SetLocalRotation(Engine::Math::Euler(angle, 0.0f, 0.0f));
     Wire(*replacement);
+    // A swap in the bonus section (the hands level up from what they dig there) keeps the wheel throwing.
+    if (arm.InBonus()) replacement->SetReadyForBonus();
     Engine::Scene::Destroy(&arm.gameObject());
     currentArms[i].Reset(replacement);
 }

@@ -230,3 +230,21 @@ TEST_F(HandLevelTest, TheArmRingRisesOncePerRealLevelUpAndNotAtLevelLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holes dug in the bonus section spill pick-ups too, so the hands may level up while the wheel throws.
+TEST_F(HandLevelTest, ALevelUpInTheBonusSectionKeepsTheNewArmsThrowing) {
+    Boot(1);
+    auto& ring = scene->MakeRing(3);
+    ring.ReadyHandsForBonus();
+    xp->AddXp(10.5f, true);
+    scene->Step();
+    for (const auto& ref : ring.currentArms) {
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(ref->Level(), 2);
+        EXPECT_TRUE(ref->InBonus());
+    }
+}
+
+}  // namespace
