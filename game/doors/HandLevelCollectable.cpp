@@ -28,8 +28,6 @@ void HandLevelCollectable::OnValidate(Engine::LoadContext& ctx) {
     if (!std::isfinite(incrementValue)) ctx.Error("incrementValue must be a number");
 }
 
-void HandLevelCollectable::Awake() { _transform.Reset(&transform()); }
-
 void HandLevelCollectable::Init(const Engine::Vector3& targetPos, float value) {
     auto* level = OrvaneGame::InGame::Level::Current();
     _level.Reset(level);
@@ -78,7 +76,7 @@ Engine::Routine HandLevelCollectable::FlyToInterface() {
         Arrive();
         co_return;
     }
-    Engine::Transform& t = *_transform.Get();
+    Engine::Transform& t = transform();
     t.SetParent(camera, true);
     const Engine::Vector3 fromPos = t.LocalPosition();
     const Engine::Vector3 fromScale = t.LocalScale();

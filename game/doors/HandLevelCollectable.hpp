@@ -11,7 +11,6 @@
 namespace Engine {
 class FieldVisitor;
 class LoadContext;
-class Transform;
 }  // namespace Engine
 namespace OrvaneGame::InGame {
 class Level;
@@ -31,7 +30,6 @@ public:
 
     static void Fields(Engine::FieldVisitor& v);   // incrementValue
     void OnValidate(Engine::LoadContext& ctx);
-    void Awake() override;
 
     // Hops to `targetPos` (world); a non-zero `incrementValue` replaces the authored one.
     void Init(const Engine::Vector3& targetPos, float incrementValue);
@@ -49,7 +47,6 @@ private:
     void Arrive();
     bool LevelGone() const;
 
-    Engine::Ref<Engine::Transform> _transform;
     Engine::Ref<OrvaneGame::InGame::Level> _level;
     bool _hasLevel = false;
     bool _flying = false;
