@@ -35,7 +35,8 @@ float GreedyBot::BestLane(const RoadView& road) {
 void GreedyBot::Act(const BotView& view, InputSink& input) {
     using OrvaneCore::Managers::GameState;
     if (_panel.Act(view, input, _down, _at)) return;
-    const bool running = view.state == GameState::InGame;
+    const bool bonus = view.state == GameState::Bonus;
+    const bool running = view.state == GameState::InGame || bonus;
     if (!running) {
         if (_down) {
             input.Up(0, _at);
@@ -49,7 +50,9 @@ void GreedyBot::Act(const BotView& view, InputSink& input) {
         return;
     }
     if (!view.road) return;
-    const float target = BestLane(*view.road);
+    // In the bonus section the wheel's throws clear the middle of a wall best (measured against aiming at
+    // the weak column at the side): the figure goes back there.
+    const float target = bonus ? 0.0f : BestLane(*view.road);
     const float error = target - view.road->runner.x;
     if (!_down) {
         _at = Engine::Vector2(view.screenSize.x * 0.5f, view.screenSize.y * 0.62f);

@@ -1,7 +1,7 @@
 // A bot that plays for the most it can get: it starts each run, then keeps a finger down and steers the
 // figure towards the lane across the road that gains the run the most in the stretch ahead (doors and
 // pick-ups worth having, targets for the wheel) and away from what costs (obstacles, negative doors). In
-// the bonus section it lets go and runs on straight, where the hands clear the way best. When a level ends
+// the bonus section it steers back to the middle, where the hands clear the walls best. When a level ends
 // it presses the panel's button like every bot.
 #pragma once
 #include "app/Bot.hpp"

@@ -16,7 +16,10 @@
 #include "game/arms/HandObstacle.hpp"
 #include "game/doors/CapacityCollectableHolder.hpp"
 #include "game/doors/CapacityDoor.hpp"
+#include "game/doors/BaseCollectable.hpp"
 #include "game/doors/CountingDoor.hpp"
+#include "game/doors/StarUpgradeDoor.hpp"
+#include "game/doors/UpgradeDoor.hpp"
 #include "game/player/detectors/HandDetector.hpp"
 #include "game/player/interactables/BaseObstacle.hpp"
 
@@ -93,6 +96,17 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
         seen.Add(door->playerDetector, 2.0f + 4.0f * static_cast<float>(door->ArmCount()));
     for (const auto* holder : scene.FindObjectsOfType<Game::Scripts::InGame::CapacitySystem::CapacityCollectableHolder>())
         if (!holder->IsClosed()) seen.Add(holder->handDetector, 2.0f);
+    // An upgrade or star door's value pays on passing (the shipped levels burst it as coins); a negative one
+    // is worth going round. The hands in front of the figure raise what lies in its lane.
+    namespace Doors = OrvaneGame::InGame::Interactable::DoorSystem;
+    auto doorWorth = [](float value) { return value < 0.0f ? -2.0f : 1.0f + 0.5f * value; };
+    for (const auto* door : scene.FindObjectsOfType<Doors::UpgradeDoor>())
+        if (!door->StoppedListening()) seen.Add(door->playerDetector, doorWorth(static_cast<float>(door->CurrentDoorValue())));
+    for (const auto* door : scene.FindObjectsOfType<Doors::StarUpgradeDoor>())
+        if (!door->StoppedListening()) seen.Add(door->playerDetector, doorWorth(door->TotalStarUpgradeValue()));
+    // A counted pick-up with a negative number jolts the figure.
+    for (const auto* pickUp : scene.FindObjectsOfType<OrvaneGame::InGame::Interactable::Collectable::BaseCollectable>())
+        if (!pickUp->StoppedListening()) seen.Add(pickUp->playerDetector, pickUp->count < 0.0f ? -2.0f : 1.0f + 0.1f * pickUp->count);
     // Slaps on a breakable floor spill experience.
     for (const auto* plane : scene.FindObjectsOfType<Game::Scripts::InGame::Player::BreakablePlane>())
         seen.Add(&plane->gameObject(), 0.5f);

@@ -6,6 +6,7 @@
 #include "engine/content/Registration.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "framework/helpers/coins/CoinSpawner.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/doors/StarUpgradeDoor.hpp"
 #include "game/doors/UpgradeDoor.hpp"
@@ -24,11 +25,21 @@ void DoorPassEffect::Fields(Engine::FieldVisitor& v) {
     v.Field("starDoor", &DoorPassEffect::starDoor);
     v.Field("particle", &DoorPassEffect::particle);
     v.Field("sfxData", &DoorPassEffect::sfxData);
+    v.Field("coinValuePerPoint", &DoorPassEffect::coinValuePerPoint);
+    v.Field("maxCoins", &DoorPassEffect::maxCoins);
 }
 
 void DoorPassEffect::OnValidate(Engine::LoadContext& ctx) {
     if (static_cast<bool>(upgradeDoor) == static_cast<bool>(starDoor))
         ctx.Error("a door pass effect follows exactly one door (upgradeDoor or starDoor)");
+    if (coinValuePerPoint < 0) {
+        auto at = ctx.Enter("coinValuePerPoint");
+        ctx.Error("coinValuePerPoint must be 0 (no coins) or more");
+    }
+    if (maxCoins < 1) {
+        auto at = ctx.Enter("maxCoins");
+        ctx.Error("maxCoins must be at least 1");
+    }
 }
 
 void DoorPassEffect::Awake() {
@@ -50,6 +61,13 @@ int DoorPassEffect::BurstFor(float value) const {
     return std::clamp(points, 1, most);
 }
 
+int DoorPassEffect::CoinMoneyFor(float value) const {
+    if (coinValuePerPoint <= 0 || !(value >= 1.0f)) return 0;   // also NaN
+    // A door's value is a designer's few dozen points; the cap keeps an absurd one a number.
+    const double money = std::floor(std::min<double>(value, 1e6)) * coinValuePerPoint;
+    return Engine::Math::ToIntChecked(std::min(money, 1e9));
+}
+
 void DoorPassEffect::Show(const Engine::Vector3& where, float value) {
     ++_passes;
     if (sfxData) sfxData->PlaySfx();
@@ -57,6 +75,9 @@ void DoorPassEffect::Show(const Engine::Vector3& where, float value) {
         p->transform().SetPosition(where + Engine::Vector3(0.0f, BurstHeight, 0.0f));
         p->Emit(BurstFor(value));
     }
+    if (const int money = CoinMoneyFor(value); money > 0)
+        if (auto* coins = OrvaneCore::Essential::CoinSpawner::Instance())
+            coins->SpawnCoinsWorth(where + Engine::Vector3(0.0f, BurstHeight, 0.0f), money, maxCoins, true, true, true);
 }
 
 }  // namespace OrvaneGame::InGame::Interactable::DoorSystem

@@ -318,7 +318,7 @@ TEST(BinaryTest, ALevelEndLineCarriesTheGameTimeFromTheRunsFirstTap) {
 }
 
 TEST(BinaryTest, EveryBotPlaysOnThroughTheLevelEndPanels) {
-    for (const char* bot : {"straight", "random"}) {
+    for (const char* bot : {"straight", "random", "greedy"}) {
         auto data = TestSupport::MakeTempDir("e2e-bot-levels");
         // No --frames: the run lasts until the bot has played both levels (more than 600 frames).
         Result r = RunOrvane(std::string("--headless --scene GameScene --bot ") + bot + " --levels 2 --summary - --data-dir " +
@@ -335,6 +335,23 @@ TEST(BinaryTest, EveryBotPlaysOnThroughTheLevelEndPanels) {
     ASSERT_EQ(lines.size(), 2u) << won.out;
     EXPECT_NE(lines[0].find(R"("result":"won","level_number":1,"level_index":0)"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(R"("level_number":2,"level_index":1)"), std::string::npos) << lines[1];
+}
+
+// The greedy bot steers for what pays (coin gates beside the middle, doors its wheel raises, the capacity
+// door's arms) and away from obstacles: with the same seed it wins the same levels and ends richer.
+TEST(BinaryTest, TheGreedyBotWinsLevelsAndEarnsClearlyMoreThanTheStraightOne) {
+    std::map<std::string, double> money;
+    for (const char* bot : {"straight", "greedy"}) {
+        auto data = TestSupport::MakeTempDir("e2e-greedy");
+        Result r = RunOrvane(std::string("--headless --scene GameScene --seed 7 --bot ") + bot +
+                             " --levels 3 --summary - --data-dir " + data.string());
+        ASSERT_EQ(r.status, 0) << bot << "\n" << r.out;
+        const auto lines = LevelEndLines(r.out);
+        ASSERT_EQ(lines.size(), 3u) << bot << "\n" << r.out;
+        for (const auto& line : lines) EXPECT_NE(line.find(R"("result":"won")"), std::string::npos) << bot << "\n" << line;
+        money[bot] = NumberAfter(lines.back(), "money");
+    }
+    EXPECT_GT(money["greedy"], 1.2 * money["straight"]) << "greedy " << money["greedy"] << ", straight " << money["straight"];
 }
 
 TEST(BinaryTest, TheStraightBotEndsTheFirstLevelAlikeAtEveryFrameTime) {

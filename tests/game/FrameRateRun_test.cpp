@@ -55,10 +55,11 @@ void Listen(Engine::GameObject& o, Lines& met, std::vector<Engine::Connection>& 
     for (size_t i = 0; i < o.transform().ChildCount(); ++i) Listen(o.transform().GetChild(i)->gameObject(), met, keep);
 }
 
-// Level 1: a speed zone at z 14, a bump across the road at 30, a block right of the middle at 44, the end
-// of the road at 60, where the bonus section begins with its first wall at 70. The script: start the run,
-// keep to the middle through the zone and over the bump, steer right into the block, and once knocked back,
-// steer left past it, into the section and against the first wall, which bounces the figure back.
+// Level 1: a speed zone at z 14, a bump across the road at 30, a coin gate left of the middle at 38, a
+// block right of the middle at 44, the end of the road at 60, where the bonus section begins with its first
+// wall at 70. The script: start the run, keep to the middle through the zone and over the bump, steer right
+// into the block, and once knocked back, steer left past it (through the coin gate, which the knock-back
+// carried the figure back past), into the section and against the first wall, which bounces it back.
 RunEnd Play(const FrameRate& rate) {
     TestSupport::ShippedContent content;
     const auto data = TestSupport::MakeTempDir("frame-rate-run");
@@ -126,9 +127,10 @@ TEST(SameRunAtAnyFrameRate, MeetsTheSameThingsInTheSameOrderAndEndsTheSameWay) {
         {"60 fps, a hitch just before the bump", 1.0f / 60, 27.5f},
         {"60 fps, a hitch just before the block", 1.0f / 60, 42.0f},
     };
-    const Lines met{"SpeedZone enter",       "SpeedZone exit",       "BumpObstacle enter", "BumpObstacle exit",
-                    "DefaultObstacle enter", "DefaultObstacle exit", "Entrance enter",     "Entrance exit",
-                    "Detectors enter",       "Detectors exit"};
+    // The coin gate on the left is passed (and gone, so it has no exit).
+    const Lines met{"SpeedZone enter",       "SpeedZone exit",       "BumpObstacle enter",  "BumpObstacle exit",
+                    "DefaultObstacle enter", "DefaultObstacle exit", "PlayerTrigger enter", "Entrance enter",
+                    "Entrance exit",         "Detectors enter",      "Detectors exit"};
     for (const auto& rate : rates) {
         SCOPED_TRACE(rate.name);
         const RunEnd end = Play(rate);

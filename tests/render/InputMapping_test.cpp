@@ -139,7 +139,7 @@ TEST(GreedyBot, HeadsForTheLaneWorthMostAhead) {
     }
 }
 
-TEST(GreedyBot, SteersTheFigureWithOneHeldFingerAndLetsGoInTheBonusSection) {
+TEST(GreedyBot, SteersTheFigureWithOneHeldFingerAndBackToTheMiddleInTheBonusSection) {
     using OrvaneCore::Managers::GameState;
     auto bot = App::MakeBot("greedy", 1);
     ASSERT_TRUE(bot);
@@ -158,9 +158,16 @@ TEST(GreedyBot, SteersTheFigureWithOneHeldFingerAndLetsGoInTheBonusSection) {
     EXPECT_EQ(rec.events.front().kind, 'd');
     EXPECT_EQ(rec.events.back().kind, 'm');
     EXPECT_GT(rec.events.back().at.x, rec.events.front().at.x) << "the finger travels right, towards the door";
+    // In the bonus section the door no longer counts: a figure right of the middle is steered back left.
     view.state = GameState::Bonus;
+    view.road->runner.x = 1.0f;
+    const float before = rec.events.back().at.x;
     bot->Act(view, rec);
-    EXPECT_EQ(rec.events.back().kind, 'u');
+    EXPECT_EQ(rec.events.back().kind, 'm');
+    EXPECT_LT(rec.events.back().at.x, before);
+    view.state = GameState::Finished;
+    bot->Act(view, rec);
+    EXPECT_EQ(rec.events.back().kind, 'u') << "the finger comes up when the run is over";
 }
 
 TEST(RandomBot, UnknownNamesMakeNoBot) {

@@ -1,6 +1,6 @@
 // The first random level as shipped, played without steering: the wheel's hands change doors' values and
 // light stars before the figure runs through them, each door is passed once (one side of the coupled pair),
-// and the level shows every pass.
+// and the level shows every pass, with coins worth the door's value flying into the money counter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "engine/services/Input.hpp"
 #include "engine/services/Storage.hpp"
 #include "framework/core/GameStateHandler.hpp"
+#include "framework/helpers/coins/Coin.hpp"
+#include "framework/helpers/coins/CoinSpawner.hpp"
 #include "game/doors/DoorPassEffect.hpp"
 #include "game/doors/StarUpgradeDoor.hpp"
 #include "game/doors/UpgradeDoor.hpp"
@@ -40,20 +42,30 @@ TEST(ShippedDoors, TheWheelsHandsChangeDoorsBeforeTheFigurePassesEachOnce) {
     struct Pass {
         int start = 0, atPass = 0, passes = 0;
     };
+    // What the passes' coins must be worth: each effect's money for the value its door had when passed.
+    int coinMoneyDue = 0;
+    std::map<const void*, const DoorPassEffect*> effectOf;
+    for (const DoorPassEffect* e : rt.GetScene().FindObjectsOfType<DoorPassEffect>())
+        effectOf[e->upgradeDoor ? static_cast<const void*>(e->upgradeDoor.Get()) : static_cast<const void*>(e->starDoor.Get())] = e;
     std::map<std::string, Pass> doors;
     std::map<std::string, int> starsAtPass;
     std::vector<Engine::Connection> listening;
     for (UpgradeDoor* door : rt.GetScene().FindObjectsOfType<UpgradeDoor>()) {
         const std::string name = door->transform().Parent()->gameObject().Name() + "/" + door->gameObject().Name();
         doors[name].start = door->CurrentDoorValue();
-        listening.push_back(door->OnPlayerEnter.Add([&doors, name, door] {
+        listening.push_back(door->OnPlayerEnter.Add([&doors, &coinMoneyDue, &effectOf, name, door] {
             doors[name].atPass = door->CurrentDoorValue();
             ++doors[name].passes;
+            if (auto it = effectOf.find(door); it != effectOf.end())
+                coinMoneyDue += it->second->CoinMoneyFor(static_cast<float>(door->CurrentDoorValue()));
         }));
     }
     for (StarUpgradeDoor* door : rt.GetScene().FindObjectsOfType<StarUpgradeDoor>()) {
         const std::string name = door->gameObject().Name();
-        listening.push_back(door->OnPlayerEnter.Add([&starsAtPass, name, door] { starsAtPass[name] += 1 + door->FilledStarCount() * 100; }));
+        listening.push_back(door->OnPlayerEnter.Add([&starsAtPass, &coinMoneyDue, &effectOf, name, door] {
+            starsAtPass[name] += 1 + door->FilledStarCount() * 100;
+            if (auto it = effectOf.find(door); it != effectOf.end()) coinMoneyDue += it->second->CoinMoneyFor(door->TotalStarUpgradeValue());
+        }));
     }
     const auto effects = rt.GetScene().FindObjectsOfType<DoorPassEffect>();
     ASSERT_EQ(doors.size(), 4u) << "the level's upgrade doors: one plain, one shielded, a coupled pair";
@@ -63,7 +75,15 @@ TEST(ShippedDoors, TheWheelsHandsChangeDoorsBeforeTheFigurePassesEachOnce) {
     Engine::Input::FingerDown(0, {270, 600});
     TestSupport::StepFrames(rt, 1);
     Engine::Input::FingerUp(0, {270, 600});
-    for (int i = 0; i < 60 * 30 && handler->CurrentState() != GameState::Bonus; ++i) TestSupport::StepFrames(rt, 1);
+    std::map<Engine::InstanceId, int> coinsSeen;   // every coin that flew, by id, with what it carries
+    auto watchCoins = [&] {
+        if (auto* spawner = OrvaneCore::Essential::CoinSpawner::Instance())
+            for (const auto* coin : spawner->FlyingCoins()) coinsSeen[coin->GetInstanceID()] = coin->AddAmount();
+    };
+    for (int i = 0; i < 60 * 30 && handler->CurrentState() != GameState::Bonus; ++i) {
+        TestSupport::StepFrames(rt, 1);
+        watchCoins();
+    }
     ASSERT_EQ(handler->CurrentState(), GameState::Bonus);
 
     int passes = 0, changed = 0;
@@ -85,6 +105,10 @@ TEST(ShippedDoors, TheWheelsHandsChangeDoorsBeforeTheFigurePassesEachOnce) {
     int shown = 0;
     for (const auto* e : effects) shown += e->Passes();
     EXPECT_EQ(shown, 5) << "every pass burst its value";
+    int coinMoney = 0;
+    for (const auto& [id, amount] : coinsSeen) coinMoney += amount;
+    EXPECT_GT(coinMoneyDue, 0);
+    EXPECT_EQ(coinMoney, coinMoneyDue) << "the coins of the passes are worth the doors' values";
 }
 
 }  // namespace
