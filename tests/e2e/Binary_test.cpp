@@ -351,7 +351,9 @@ TEST(BinaryTest, TheGreedyBotWinsLevelsAndEarnsClearlyMoreThanTheStraightOne) {
         for (const auto& line : lines) EXPECT_NE(line.find(R"("result":"won")"), std::string::npos) << bot << "\n" << line;
         money[bot] = NumberAfter(lines.back(), "money");
         // Level 2's capacity door stands left of the middle: only a figure that steers there gets its arms.
-        if (std::string(bot) == "greedy") EXPECT_GT(NumberAfter(lines[1], "arms"), 5.0) << lines[1];
+        if (std::string(bot) == "greedy") {
+            EXPECT_GT(NumberAfter(lines[1], "arms"), 5.0) << lines[1];
+        }
     }
     EXPECT_GT(money["greedy"], 1.2 * money["straight"]) << "greedy " << money["greedy"] << ", straight " << money["straight"];
 }
