@@ -28,7 +28,13 @@ struct RunningLevel : Bench::ShippedGame {
     float roadEnd = 0.0f;
     bool ok = false;
 
-    RunningLevel(bool random, int index) : ShippedGame("player") {
+    bool random = false;
+    int index = 0;
+
+    RunningLevel(bool random, int index) : ShippedGame("player"), random(random), index(index) { Start(); }
+    // Loads the level afresh, every target on it standing, and starts the run.
+    void Start() {
+        ok = false;
         auto* lm = Singleton::Get<OrvaneGame::Managers::LevelManager>().Get();
         auto* gm = Singleton::Get<OrvaneGame::Managers::GameManager>().Get();
         if (!lm || !gm) return;
@@ -44,10 +50,13 @@ struct RunningLevel : Bench::ShippedGame {
         Step(1);
         ok = GameStateHandler::Instance()->CurrentState() == GameState::InGame;
     }
+    bool NearTheEnd() const {
+        auto* player = OrvaneGame::Player::PlayerManager::Instance();
+        return player && player->FigurePosition().z > roadEnd - 3.0f;
+    }
     // Before the figure reaches the bonus section, puts it back at the start of the road so the run never ends.
     void KeepRunning() {
-        auto* player = OrvaneGame::Player::PlayerManager::Instance();
-        if (player && player->FigurePosition().z > roadEnd - 3.0f) player->transform().SetPosition(Engine::Vector3(0.0f));
+        if (NearTheEnd()) OrvaneGame::Player::PlayerManager::Instance()->transform().SetPosition(Engine::Vector3(0.0f));
     }
 };
 
@@ -82,6 +91,35 @@ BENCHMARK(BM_ShippedLevelFrameWithThePlayerRunning)
     ->Args({1, 1, 0})
     ->Args({0, 0, 1})
     ->Args({1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame with everything on the road live: the level is loaded again (outside the timing) whenever
+// the figure nears its end, so every door, button, block, obstacle, floor and pick-up is met fresh, holes
+// dug and pick-ups flying included.
+void BM_ShippedLevelFrameWithEveryTargetLive(benchmark::State& state) {
+    RunningLevel level(state.range(0) != 0, static_cast<int>(state.range(1)));
+    if (!level.ok) {
+        state.SkipWithError("the level did not start running");
+        return;
+    }
+    for (auto _ : state) {
+        if (level.NearTheEnd()) {
+            state.PauseTiming();
+            level.Start();
+            state.ResumeTiming();
+            if (!level.ok) break;
+        }
+        level.rt->Step(kDt);
+    }
+    if (!level.ok) state.SkipWithError("the level did not start again");
+}
+BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
+    ->ArgNames({"random", "index"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
