@@ -206,6 +206,12 @@ void Scene::DestroyComponent(Component& c) {
     scene._deadComponents.push_back(&c);
 }
 
+void Scene::DestroyPartOf(const GameObject& owner, Component* part) {
+    if (!part) return;
+    if (&part->gameObject() == &owner) Destroy(part);
+    else Destroy(&part->gameObject());
+}
+
 void Scene::Destroy(Object* obj, float delaySeconds) {
     if (!obj || !obj->IsAlive()) return;
     auto* go = dynamic_cast<GameObject*>(obj);

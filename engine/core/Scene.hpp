@@ -45,6 +45,9 @@ public:
     // destroys its object. Destroying twice is harmless. With a delay the object keeps working until the
     // delay (scaled time) has passed.
     static void Destroy(Object* obj, float delaySeconds = 0.0f);
+    // Destroys the object that carries `part`, or only `part` when that object is `owner`: a target removing
+    // its own detectors or markers, so that a template wiring one onto the target's object keeps the target.
+    static void DestroyPartOf(const GameObject& owner, Component* part);
 
     // First active, live component of exactly type T, in creation order.
     template <class T>

@@ -23,13 +23,6 @@ namespace Game::Scripts::InGame::Utility {
 ORVANE_REGISTER_COMPONENT(HandObstacle)
 
 namespace {
-// A part's object goes, unless the part sits on the obstacle's own object: then only the component, so a
-// template wired that way keeps its obstacle.
-void DestroyOwnerOf(Engine::Component* c, const Engine::GameObject& obstacle) {
-    if (!c) return;
-    if (&c->gameObject() == &obstacle) Engine::Scene::Destroy(c);
-    else Engine::Scene::Destroy(&c->gameObject());
-}
 
 // Up by a fifth and back over the pulse: 1 → 1.2 → 1, eased out on both halves.
 float PulseScale(float v) {
@@ -102,8 +95,8 @@ void HandObstacle::GiveWay(const HandSystem::Hand& hand) {
     if (_currentHitCount == HitsNeeded()) {
         _isActive = false;
         if (Engine::GameObject* marker = rangeTarget.Get()) Engine::Scene::Destroy(marker);
-        DestroyOwnerOf(playerDetector.Get(), gameObject());
-        DestroyOwnerOf(handDetector.Get(), gameObject());
+        Engine::Scene::DestroyPartOf(gameObject(), playerDetector.Get());
+        Engine::Scene::DestroyPartOf(gameObject(), handDetector.Get());
         if (auto* r = rotator.Get()) r->Stop();
     }
     PlayBreakAnimation(hand);

@@ -36,13 +36,6 @@ constexpr const char* IncomeUpgrade = "Income";
 constexpr float WeakColumnShare = -0.08f;
 constexpr float BrokenStumpHeight = 0.2f;   // of the 2.5 a standing column is tall
 
-// A component's object goes, unless the component sits on the column's own object: then only the
-// component, so that a template wired that way does not take the column with it.
-void DestroyOwnerOf(Engine::Component* c, const Engine::GameObject& column) {
-    if (!c) return;
-    if (&c->gameObject() == &column) Engine::Scene::Destroy(c);
-    else Engine::Scene::Destroy(&c->gameObject());
-}
 }  // namespace
 
 void LevelEndBreakableColumn::Fields(Engine::FieldVisitor& v) {
@@ -174,8 +167,8 @@ void LevelEndBreakableColumn::Break() {
 void LevelEndBreakableColumn::DestroyMe() {
     if (auto audio = Singleton::Get<OrvaneCore::Managers::AudioManager>()) audio->ResetPitch();
     _playerEnter.Disconnect();
-    DestroyOwnerOf(levelEndPlayerDetector.Get(), gameObject());
-    DestroyOwnerOf(detector.Get(), gameObject());
+    Engine::Scene::DestroyPartOf(gameObject(), levelEndPlayerDetector.Get());
+    Engine::Scene::DestroyPartOf(gameObject(), detector.Get());
     if (LevelEndWallDefault* wall = _levelEndWallDefault.Get()) wall->RemoveCubeOnList(*this);
 }
 

@@ -130,6 +130,21 @@ TEST_F(LifecycleTest, DestroyingAChildAndItsParentInOneFrameIsSafe) {
     EXPECT_EQ(scene.ComponentCount(), 0u);
 }
 
+// A target removing one of its parts: the part's own object goes, but a part on the target's object goes
+// alone, keeping the target.
+TEST_F(LifecycleTest, DestroyingAPartTakesItsObjectButNeverTheOwner) {
+    Scene& scene = rt.GetScene();
+    GameObject& root = scene.Instantiate("Tree");
+    Ref<GameObject> a(&root.transform().Find("A")->gameObject());
+    Scene::DestroyPartOf(root, a->GetComponent<Recorder>());
+    EXPECT_FALSE(a) << "a part on a child takes the child";
+    Ref<Recorder> own(root.GetComponent<Recorder>());
+    Scene::DestroyPartOf(root, own.Get());
+    EXPECT_FALSE(own);
+    EXPECT_TRUE(Ref<GameObject>(&root)) << "a part on the owner goes alone";
+    Scene::DestroyPartOf(root, nullptr);
+}
+
 // A component that throws in Update does not stop the frame for the others.
 class Thrower : public Component {
 public:
