@@ -1,11 +1,13 @@
-// Test helpers: a throwaway content folder with files written by the test, and a runtime stepped at a
-// fixed frame time.
+// Test helpers: a throwaway content folder with files written by the test, a runtime stepped at a fixed
+// frame time, and the content errors a load reports.
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/content/Content.hpp"
+#include "engine/content/ContentError.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace TestSupport {
@@ -60,6 +62,18 @@ private:
 // Steps a runtime N frames at a fixed frame time.
 inline void StepFrames(Engine::Runtime& rt, int frames, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) rt.Step(dt);
+}
+
+// Every message of the content error `load` throws, one a line; empty when it loads cleanly.
+inline std::string ContentErrorsOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const Engine::ContentError& e) {
+        std::string all;
+        for (const auto& m : e.Errors()) all += m + "\n";
+        return all;
+    }
+    return {};
 }
 
 }  // namespace TestSupport

@@ -18,6 +18,7 @@
 #include "game/arms/HandColorCatalog.hpp"
 #include "game/player/detectors/HandDetector.hpp"
 #include "game/player/interactables/BaseInteractable.hpp"
+#include "support/TestContent.hpp"
 #include "tests/game/arms/HandScene.hpp"
 
 using namespace HandTest;
@@ -26,16 +27,6 @@ using Game::Scripts::InGame::HandSystem::HandColorCatalog;
 
 namespace {
 
-std::string ErrorsOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const Engine::ContentError& e) {
-        std::string all;
-        for (const auto& m : e.Errors()) all += m + "\n";
-        return all;
-    }
-    return {};
-}
 
 class CatalogTest : public ::testing::Test {
 protected:
@@ -84,7 +75,7 @@ TEST_F(CatalogTest, AHandCatalogWithoutItsFallbacksOrWithABrokenEntryIsAContentE
     };
     for (const auto& c : cases) {
         content.Write("assets/Hands.json", R"({"type": "HandCatalog", "handDataDict": )" + c.dict + "}");
-        const std::string errors = ErrorsOf([] { Engine::Content::LoadAsset<HandCatalog>("Hands"); });
+        const std::string errors = TestSupport::ContentErrorsOf([] { Engine::Content::LoadAsset<HandCatalog>("Hands"); });
         EXPECT_NE(errors.find(c.error), std::string::npos) << c.dict << "\n" << errors;
     }
 }
@@ -108,7 +99,7 @@ TEST_F(CatalogTest, AHoleFallsBackByItsLevelAndACatalogWithoutItsFallbacksIsACon
     content.Write("assets/Holes.json", R"({"type": "HoleCatalog",
         "voxHoleTemplateDict": {"keys": [0, 10], "values": [{"template": "Pit0"}, {"template": "Pit10"}]},
         "voxHoleSpecialTemplateDict": {"keys": [10], "values": [{"template": "Pit10"}]}})");
-    const std::string errors = ErrorsOf([] { Engine::Content::LoadAsset<HoleCatalog>("Holes"); });
+    const std::string errors = TestSupport::ContentErrorsOf([] { Engine::Content::LoadAsset<HoleCatalog>("Holes"); });
     EXPECT_NE(errors.find("assets/Holes.json: /voxHoleTemplateDict: no hole for level -2"), std::string::npos) << errors;
     EXPECT_NE(errors.find("assets/Holes.json: /voxHoleSpecialTemplateDict: no hole for level 0"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("level 10"), std::string::npos) << errors;

@@ -28,16 +28,6 @@ using Game::Scripts::InGame::Utility::PlayerArmManager;
 
 namespace {
 
-std::string ErrorsOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const Engine::ContentError& e) {
-        std::string all;
-        for (const auto& m : e.Errors()) all += m + "\n";
-        return all;
-    }
-    return {};
-}
 
 class CapacityTest : public ::testing::Test, public HandScene {
 protected:
@@ -327,11 +317,11 @@ TEST(CapacityContent, BadNumbersAreContentErrorsNamingTheField) {
     content.Write("assets/Empty.json", R"({"type": "CapacityCollectableSliderCatalog",
         "capacitySliderData": {"keys": [1, 10], "values": [{"sliderValueToLevelUp": 2}, {"sliderValueToLevelUp": 0}]}})");
     Engine::Runtime rt;
-    EXPECT_NE(ErrorsOf([&] { rt.GetScene().Instantiate("Holder"); }).find("/components/0/targetValue: targetValue must be a positive number"),
+    EXPECT_NE(TestSupport::ContentErrorsOf([&] { rt.GetScene().Instantiate("Holder"); }).find("/components/0/targetValue: targetValue must be a positive number"),
               std::string::npos);
-    EXPECT_NE(ErrorsOf([] { Engine::Content::LoadAsset<CapacityCollectableSliderCatalog>("NoTen"); }).find("no slider for level 10"),
+    EXPECT_NE(TestSupport::ContentErrorsOf([] { Engine::Content::LoadAsset<CapacityCollectableSliderCatalog>("NoTen"); }).find("no slider for level 10"),
               std::string::npos);
-    EXPECT_NE(ErrorsOf([] { Engine::Content::LoadAsset<CapacityCollectableSliderCatalog>("Empty"); })
+    EXPECT_NE(TestSupport::ContentErrorsOf([] { Engine::Content::LoadAsset<CapacityCollectableSliderCatalog>("Empty"); })
                   .find("the slider of level 10 must fill at a positive amount"),
               std::string::npos);
 }

@@ -20,16 +20,6 @@ using OrvaneGame::InGame::SpinnerSpriteCatalog;
 
 namespace {
 
-std::string ErrorsOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const Engine::ContentError& e) {
-        std::string all;
-        for (const auto& m : e.Errors()) all += m + "\n";
-        return all;
-    }
-    return {};
-}
 
 std::string List(const char* name) { return R"({"handLevelCollectables": [{"template": ")" + std::string(name) + R"("}]})"; }
 
@@ -107,7 +97,7 @@ TEST_F(HandLevelCatalogTest, ACatalogWithoutAFallbackKeyOrWithAnImpossibleAmount
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         content.Write("assets/Bad.json", c.body);
-        const std::string errors = ErrorsOf(c.load);
+        const std::string errors = TestSupport::ContentErrorsOf(c.load);
         EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
     }
 }
@@ -115,7 +105,7 @@ TEST_F(HandLevelCatalogTest, ACatalogWithoutAFallbackKeyOrWithAnImpossibleAmount
 TEST_F(HandLevelCatalogTest, TheHandLevelManagerNeedsItsExperienceTable) {
     content.Write("templates/Manager.json", R"({"name": "M", "components": [{"type": "HandLevelXpManager"}]})");
     Engine::Runtime rt;
-    const std::string errors = ErrorsOf([&rt] { rt.GetScene().Instantiate("Manager"); });
+    const std::string errors = TestSupport::ContentErrorsOf([&rt] { rt.GetScene().Instantiate("Manager"); });
     EXPECT_NE(errors.find("templates/Manager.json: /components/0: levelXpCatalog is required"), std::string::npos) << errors;
 }
 
