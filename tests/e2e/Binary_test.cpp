@@ -348,7 +348,10 @@ TEST(BinaryTest, TheGreedyBotWinsLevelsAndEarnsClearlyMoreThanTheStraightOne) {
         ASSERT_EQ(r.status, 0) << bot << "\n" << r.out;
         const auto lines = LevelEndLines(r.out);
         ASSERT_EQ(lines.size(), 3u) << bot << "\n" << r.out;
-        for (const auto& line : lines) EXPECT_NE(line.find(R"("result":"won")"), std::string::npos) << bot << "\n" << line;
+        for (const auto& line : lines) {
+            EXPECT_NE(line.find(R"("result":"won")"), std::string::npos) << bot << "\n" << line;
+            EXPECT_GT(NumberAfter(line, "bonus_money"), 0.0) << bot << " is paid in the bonus section\n" << line;
+        }
         money[bot] = NumberAfter(lines.back(), "money");
         // Level 2's capacity door stands left of the middle: only a figure that steers there gets its arms.
         if (std::string(bot) == "greedy") {
