@@ -1,4 +1,6 @@
-// Saves what a renderer shows as a PNG file (SDL2_image), creating the folder it goes in.
+// Saves what a renderer shows as a PNG file, creating the folder it goes in. The picture is read straight
+// into a buffer kept between shots and written by libpng at a fast compression level (a screenshot of a
+// flat-shaded frame compresses well at any level; the time is what differs).
 #pragma once
 #include <string>
 

@@ -32,8 +32,8 @@ void SetDevice(std::unique_ptr<AudioDevice> device) {
     s.device = std::move(device);
 }
 
-NullAudioDevice& UseNullDevice() {
-    auto device = std::make_unique<NullAudioDevice>();
+NullAudioDevice& UseNullDevice(AudioMixer::Mode mode) {
+    auto device = std::make_unique<NullAudioDevice>(kSampleRate, AudioMixer::kDefaultVoices, mode);
     NullAudioDevice& ref = *device;
     SetDevice(std::move(device));
     return ref;

@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/audio/AudioMixer.hpp"
+
 namespace Engine {
 
 class AudioDevice;
@@ -17,8 +19,9 @@ inline constexpr int kSampleRate = 44100;
 AudioDevice& Device();
 // Replaces the active device (the old one closes and its voices end); nullptr goes back to a null device.
 void SetDevice(std::unique_ptr<AudioDevice> device);
-// Installs a fresh null device and returns it (tests, headless runs).
-NullAudioDevice& UseNullDevice();
+// Installs a fresh null device and returns it (tests, headless runs): by default one that keeps time only;
+// Mix renders what would be heard (tests of the output).
+NullAudioDevice& UseNullDevice(AudioMixer::Mode mode = AudioMixer::Mode::Clock);
 // The active device if it is a null device, else nullptr.
 NullAudioDevice* NullDevice();
 

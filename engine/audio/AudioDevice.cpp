@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-AudioDevice::AudioDevice(int sampleRate, int voices) : _mixer(sampleRate, voices) {}
+AudioDevice::AudioDevice(int sampleRate, int voices, AudioMixer::Mode mode) : _mixer(sampleRate, voices, mode) {}
 
 AudioDevice::~AudioDevice() = default;
 

@@ -43,7 +43,7 @@ public:
     AudioMixer& Mixer() { return _mixer; }
 
 protected:
-    explicit AudioDevice(int sampleRate, int voices = AudioMixer::kDefaultVoices);
+    explicit AudioDevice(int sampleRate, int voices = AudioMixer::kDefaultVoices, AudioMixer::Mode mode = AudioMixer::Mode::Mix);
     // After a play has started; `pitch` is the one the mixer plays.
     virtual void OnPlayed(const AudioClip& clip, const PlayRequest& request, float pitch);
 

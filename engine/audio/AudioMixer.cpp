@@ -59,10 +59,11 @@ std::string Number(float v) {
 }
 }  // namespace
 
-AudioMixer::AudioMixer(int sampleRate, int maxVoices)
+AudioMixer::AudioMixer(int sampleRate, int maxVoices, Mode mode)
     : _id(g_nextMixerId.fetch_add(1)),
       _sampleRate(std::max(1, sampleRate)),
       _voiceCount(std::max(1, maxVoices)),
+      _mode(mode),
       _slots(new Slot[static_cast<size_t>(_voiceCount)]),
       _voices(new Voice[static_cast<size_t>(_voiceCount)]),
       _block(kBlockFrames, 0.0f),
@@ -108,7 +109,8 @@ VoiceHandle AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceP
         if (++c.generation == 0) ++c.generation;
         c.stopped = false;
         c.clip = std::move(clip);
-        s.samples = c.clip->Samples().data();
+        // A clock needs the length only: a lazy clip stays unmade.
+        s.samples = _mode == Mode::Mix ? c.clip->Samples().data() : nullptr;
         s.count = c.clip->SampleCount();
         s.rateRatio = static_cast<double>(c.clip->SampleRate()) / _sampleRate;
         s.volume.store(ClampVolume(params.volume), std::memory_order_relaxed);
@@ -190,7 +192,7 @@ float AudioMixer::Limit(float sample) {
     return std::copysign(kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room), sample);
 }
 
-void AudioMixer::RenderVoice(int index, float* block, int frames) {
+AudioMixer::Voice* AudioMixer::PickUp(int index) {
     Slot& s = _slots[static_cast<size_t>(index)];
     Voice& v = _voices[static_cast<size_t>(index)];
     const uint32_t start = s.startGeneration.load(std::memory_order_acquire);
@@ -203,7 +205,23 @@ void AudioMixer::RenderVoice(int index, float* block, int frames) {
         v.gain = s.volume.load(std::memory_order_relaxed);
         v.active = true;
     }
-    if (!v.active) return;
+    return v.active ? &v : nullptr;
+}
+
+void AudioMixer::Finish(int index, Voice& v) {
+    v.active = false;
+    _slots[static_cast<size_t>(index)].endedGeneration.store(v.generation, std::memory_order_release);
+}
+
+uint64_t AudioMixer::StepOf(const Slot& s, const Voice& v) const {
+    return static_cast<uint64_t>(static_cast<double>(s.pitch.load(std::memory_order_relaxed)) * v.rateRatio * kOne);
+}
+
+void AudioMixer::RenderVoice(int index, float* block, int frames) {
+    Voice* picked = PickUp(index);
+    if (!picked) return;
+    Slot& s = _slots[static_cast<size_t>(index)];
+    Voice& v = *picked;
 
     float target = s.volume.load(std::memory_order_relaxed);
     int limit = frames;
@@ -214,7 +232,7 @@ void AudioMixer::RenderVoice(int index, float* block, int frames) {
     }
     // Positions in 32.32 fixed point: integer steps are cheaper than doubles in the inner loop and
     // exact for the usual pitches.
-    const uint64_t step = static_cast<uint64_t>(static_cast<double>(s.pitch.load(std::memory_order_relaxed)) * v.rateRatio * kOne);
+    const uint64_t step = StepOf(s, v);
     const bool loop = s.loop.load(std::memory_order_relaxed);
     const float* samples = v.samples;
     const size_t count = v.count;
@@ -255,14 +273,52 @@ void AudioMixer::RenderVoice(int index, float* block, int frames) {
     }
     v.position = pos;
     v.gain = target;
-    if (stopping || ended) {
-        v.active = false;
-        s.endedGeneration.store(v.generation, std::memory_order_release);
+    if (stopping || ended) Finish(index, v);
+}
+
+// The same time-keeping as RenderVoice without the samples: a stopped voice ends now (its fade-out is
+// shorter than any block), a loop wraps, a one-shot ends once its position passes the last sample.
+void AudioMixer::AdvanceVoice(int index, int64_t frames) {
+    Voice* picked = PickUp(index);
+    if (!picked) return;
+    Slot& s = _slots[static_cast<size_t>(index)];
+    Voice& v = *picked;
+    const uint64_t step = StepOf(s, v);
+    const uint64_t end = static_cast<uint64_t>(v.count) << 32;
+    if (s.stopGeneration.load(std::memory_order_relaxed) == v.generation || v.count == 0 || step == 0) {
+        Finish(index, v);
+        return;
     }
+    v.gain = s.volume.load(std::memory_order_relaxed);
+    // Positions stay far below the 64-bit range: a minute of clip is under 2^44, a step under 2^34, and a
+    // device advances at most a minute of frames (under 2^22) at once. Longer calls go in parts.
+    constexpr int64_t kMaxPart = int64_t{1} << 24;
+    const bool loop = s.loop.load(std::memory_order_relaxed);
+    for (int64_t left = frames; left > 0;) {
+        const int64_t part = std::min(left, kMaxPart);
+        left -= part;
+        v.position += step * static_cast<uint64_t>(part);
+        if (v.position < end) continue;
+        if (!loop) {
+            Finish(index, v);
+            return;
+        }
+        v.position %= end;
+    }
+}
+
+void AudioMixer::Advance(int64_t frames) {
+    if (frames <= 0) return;
+    for (int i = 0; i < _voiceCount; ++i) AdvanceVoice(i, frames);
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels) {
     if (out == nullptr || frames <= 0 || channels <= 0) return;
+    if (_mode == Mode::Clock) {
+        std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
+        Advance(frames);
+        return;
+    }
     const float master = _master.load(std::memory_order_relaxed);
     float* block = _block.data();
     for (int done = 0; done < frames;) {

@@ -25,22 +25,29 @@ public:
     static constexpr int kStopFadeFrames = 64;     // a stopped voice fades out instead of clicking
     static constexpr float kLimiterKnee = 0.8f;    // output below this passes unchanged
 
+    // What the audio side of the mixer does with its voices. Mix renders them (an output device, and the
+    // tests of the mix itself); Clock only keeps their time (start, position, loop, end, stop) with the
+    // same arithmetic, so voices end on the very same sample, and never reads or needs a clip's samples.
+    enum class Mode { Mix, Clock };
+
     struct VoiceParams {
         float volume = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
     };
 
-    explicit AudioMixer(int sampleRate, int maxVoices = kDefaultVoices);
+    explicit AudioMixer(int sampleRate, int maxVoices = kDefaultVoices, Mode mode = Mode::Mix);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int SampleRate() const { return _sampleRate; }
     int MaxVoices() const { return _voiceCount; }
+    Mode GetMode() const { return _mode; }
 
     // ---- game thread ----
     // An invalid handle when the clip is missing or empty or every voice is busy (the last is logged once).
+    // A mixing mixer makes a lazy clip's samples here, on the caller's thread, before the voice starts.
     VoiceHandle Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params);
     void Stop(VoiceHandle voice);
     void StopAll();
@@ -58,7 +65,10 @@ public:
 
     // ---- audio thread (one caller at a time) ----
     // Renders `frames` frames of `channels` interleaved samples; every channel gets the same mono mix.
+    // A Clock mixer writes silence and advances its voices.
     void Mix(float* out, int frames, int channels);
+    // Moves every voice on by `frames` frames without rendering anything.
+    void Advance(int64_t frames);
 
     // The soft limiter: unchanged up to the knee, then bending smoothly towards full scale, never beyond.
     static float Limit(float sample);
@@ -74,11 +84,18 @@ private:
 
     bool Owns(VoiceHandle voice) const;
     float ClampPitchLocked(float requested);
+    // Takes up a voice the game thread has started since the last block; the voice, or nullptr when idle.
+    Voice* PickUp(int index);
+    void Finish(int index, Voice& v);
+    // A voice's step per output frame in 32.32 fixed point.
+    uint64_t StepOf(const Slot& s, const Voice& v) const;
     void RenderVoice(int index, float* block, int frames);
+    void AdvanceVoice(int index, int64_t frames);
 
     const uint32_t _id;
     const int _sampleRate;
     const int _voiceCount;
+    const Mode _mode;
     std::unique_ptr<Slot[]> _slots;     // shared between the threads
     std::unique_ptr<Voice[]> _voices;   // the audio thread's own
     std::vector<float> _block;          // the audio thread's own

@@ -463,9 +463,14 @@ std::optional<AudioRecipe> AudioRecipe::Parse(std::string_view text, const std::
     return recipe;
 }
 
+size_t AudioRecipe::SampleCount(int sampleRate) const {
+    const int rate = std::max(1, sampleRate);
+    return static_cast<size_t>(std::llround(static_cast<double>(std::clamp(duration, 0.0f, kMaxDuration)) * rate));
+}
+
 std::vector<float> AudioRecipe::Synthesize(int sampleRate, float* rawPeak) const {
     const int rate = std::max(1, sampleRate);
-    const size_t total = static_cast<size_t>(std::llround(static_cast<double>(std::clamp(duration, 0.0f, kMaxDuration)) * rate));
+    const size_t total = SampleCount(rate);
     std::vector<float> out(total, 0.0f);
     for (const RecipeLayer& layer : layers) {
         switch (layer.kind) {

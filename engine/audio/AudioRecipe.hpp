@@ -12,6 +12,7 @@
 // Waves: sine, square, triangle, saw. A layer without "duration" runs to the end of the clip; a notes
 // layer lasts as long as its notes ("-" is a rest, ":2" two beats) and gives each note the envelope.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ struct AudioRecipe {
     // Reads recipe text; every problem goes to `errors` as "<file>: <JSON path>: <message>" and gives nullopt.
     static std::optional<AudioRecipe> Parse(std::string_view text, const std::string& file,
                                             std::vector<std::string>& errors);
+
+    // How many samples Synthesize gives at `sampleRate`, known without rendering them.
+    size_t SampleCount(int sampleRate) const;
 
     // Renders the mono samples at `sampleRate`. Layers that add up past full scale are scaled down as a
     // whole; `rawPeak` receives the peak before that.

@@ -86,11 +86,16 @@ std::shared_ptr<AudioClip> TryLoadClip(std::string_view name, std::vector<std::s
     }
     auto recipe = AudioRecipe::Parse(text, file, errors);
     if (!recipe) return nullptr;
-    float peak = 0.0f;
-    auto samples = recipe->Synthesize(kSampleRate, &peak);
-    if (peak > 1.0f)
-        Log::Warning(file + ": the layers reach " + std::to_string(peak) + " of full scale; the clip was scaled down to fit");
-    auto clip = std::make_shared<AudioClip>(std::string(name), kSampleRate, std::move(samples));
+    // The recipe is checked now, so a broken one is a content error at load; the samples are made when a
+    // device that mixes first plays the clip (never for the null device of headless runs).
+    const size_t count = recipe->SampleCount(kSampleRate);
+    auto clip = std::make_shared<AudioClip>(std::string(name), kSampleRate, count, [recipe = std::move(*recipe), file] {
+        float peak = 0.0f;
+        auto samples = recipe.Synthesize(kSampleRate, &peak);
+        if (peak > 1.0f)
+            Log::Warning(file + ": the layers reach " + std::to_string(peak) + " of full scale; the clip was scaled down to fit");
+        return samples;
+    });
     lib.clips[key] = Entry{written, size, clip};
     return clip;
 }

@@ -1,5 +1,6 @@
-// Clips by name: content/audio/<name>.json is synthesised once at the mixer's rate and shared. A recipe
-// that changes on disk (or another content folder) is synthesised again on its next load.
+// Clips by name: content/audio/<name>.json is read and checked once and shared; its samples are
+// synthesised at the mixer's rate the first time a mixing device plays it. A recipe that changes on disk
+// (or another content folder) is read again on its next load.
 #pragma once
 #include <memory>
 #include <string>

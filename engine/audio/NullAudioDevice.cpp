@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-NullAudioDevice::NullAudioDevice(int sampleRate, int voices)
-    : AudioDevice(sampleRate, voices), _scratch(AudioMixer::kBlockFrames, 0.0f) {}
+NullAudioDevice::NullAudioDevice(int sampleRate, int voices, AudioMixer::Mode mode)
+    : AudioDevice(sampleRate, voices, mode), _scratch(mode == AudioMixer::Mode::Mix ? AudioMixer::kBlockFrames : 0, 0.0f) {}
 
 double NullAudioDevice::PlayedTime() const { return static_cast<double>(_framesPlayed) / SampleRate(); }
 
@@ -22,6 +22,11 @@ void NullAudioDevice::Update(float unscaledDelta) {
     int64_t frames = static_cast<int64_t>(std::floor(_pendingFrames + 1e-6));
     _pendingFrames = std::max(0.0, _pendingFrames - static_cast<double>(frames));
     _lastPeak = 0.0f;
+    if (_mixer.GetMode() == AudioMixer::Mode::Clock) {
+        _mixer.Advance(frames);
+        _framesPlayed += frames;
+        frames = 0;
+    }
     while (frames > 0) {
         const int n = static_cast<int>(std::min<int64_t>(frames, AudioMixer::kBlockFrames));
         _mixer.Mix(_scratch.data(), n, 1);

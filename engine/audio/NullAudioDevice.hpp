@@ -1,5 +1,7 @@
 // The audio device of headless runs and tests: nothing is heard, but voices still play on a clock driven
 // by the frame time (so a source stops playing when its clip ends), and every play is recorded.
+// By default it only keeps the voices' time, which is all its records and IsPlaying need: no sample is
+// mixed and no clip is synthesised. Tests of what would be heard open it in Mix mode.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,7 +28,8 @@ public:
     static constexpr size_t kMaxRecords = 100000;
     static constexpr double kMaxSecondsPerUpdate = 60.0;
 
-    explicit NullAudioDevice(int sampleRate = Audio::kSampleRate, int voices = AudioMixer::kDefaultVoices);
+    explicit NullAudioDevice(int sampleRate = Audio::kSampleRate, int voices = AudioMixer::kDefaultVoices,
+                             AudioMixer::Mode mode = AudioMixer::Mode::Clock);
 
     std::string_view Kind() const override { return "null"; }
     // Plays `unscaledDelta` seconds of audio into nowhere.
@@ -36,7 +39,7 @@ public:
     void ClearRecords() { _records.clear(); }
     uint64_t PlayCount() const { return _plays; }   // every play since the device opened
     double PlayedTime() const;                      // seconds of audio played
-    float LastPeak() const { return _lastPeak; }    // loudest output sample of the last Update
+    float LastPeak() const { return _lastPeak; }    // loudest output sample of the last Update (0 unless mixing)
 
 private:
     void OnPlayed(const AudioClip& clip, const PlayRequest& request, float pitch) override;

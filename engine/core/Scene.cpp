@@ -390,9 +390,16 @@ void Scene::DontDestroyOnLoad(GameObject& obj) {
     root->gameObject()._persistent = true;
 }
 
+namespace {
+uint64_t g_parentChanges = 0;
+}  // namespace
+
+uint64_t Scene::ParentChanges() { return g_parentChanges; }
+
 bool Scene::Reparent(GameObject& obj, Transform* newParent) {
     std::unique_ptr<GameObject> owned = Detach(obj);
     if (!owned) return false;
+    ++g_parentChanges;
     if (newParent) {
         owned->transform()._parent = newParent;
         newParent->_children.push_back(std::move(owned));

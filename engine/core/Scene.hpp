@@ -1,6 +1,7 @@
 // The world of live objects: creates them (empty or from templates), runs their lifecycle hooks, destroys
 // them at the end of the frame, finds them by type, runs their routines, and swaps scenes.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ public:
     void OnActiveChanged(GameObject& obj);
     void OnEnabledChanged(Component& c);
     bool Reparent(GameObject& obj, Transform* newParent);
+    // Counts every change of parent in any scene (and so of the order among siblings): caches built from
+    // the object tree compare it to tell that the tree was rearranged under them.
+    static uint64_t ParentChanges();
     // Adds a tree built by the template loader: attaches, registers, then runs the lifecycle hooks.
     GameObject& Adopt(std::unique_ptr<GameObject> root, Transform* parent, const Vector3* worldPosition = nullptr,
                       const Quaternion* worldRotation = nullptr);

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/services/Screen.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/ui/Raycast.hpp"
 
 namespace Engine::UI {
 namespace {
@@ -111,9 +112,13 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
     return out;
 }
 
-void Canvas::OnEnable() { Registry().emplace_back(this); }
+void Canvas::OnEnable() {
+    Registry().emplace_back(this);
+    InterfaceChanged();
+}
 
 void Canvas::OnDisable() {
+    InterfaceChanged();
     // The object may already read as dead here (destroy marks it first), so match the stored pointer.
     std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return r.Unchecked() == this || !r; });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/ui/Raycast.hpp"
 
 namespace Engine::UI {
 
@@ -38,6 +39,9 @@ GroupState CanvasGroup::StateOf(const GameObject& obj) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Apply(s, **it);
     return s;
 }
+
+void CanvasGroup::OnEnable() { InterfaceChanged(); }
+void CanvasGroup::OnDisable() { InterfaceChanged(); }
 
 float CanvasGroup::EffectiveAlpha() const { return StateOf(gameObject()).alpha; }
 

@@ -32,6 +32,10 @@ public:
     // The groups on `obj` itself, applied to `parent`.
     static GroupState Apply(const GroupState& parent, const GameObject& obj);
 
+    // Switched on or off: hit tests of this frame see it at once.
+    void OnEnable() override;
+    void OnDisable() override;
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -2,6 +2,7 @@
 
 #include "engine/content/Fields.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Raycast.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace Engine::UI {
@@ -10,6 +11,9 @@ void Graphic::Fields(FieldVisitor& v) {
     v.Field("color", &Graphic::color);
     v.Field("raycastTarget", &Graphic::raycastTarget);
 }
+
+void Graphic::OnEnable() { InterfaceChanged(); }
+void Graphic::OnDisable() { InterfaceChanged(); }
 
 Rect Graphic::ScreenRect() const { return RectTransform::ScreenRectOf(gameObject()); }
 

@@ -20,6 +20,10 @@ public:
     float EffectiveAlpha() const;
     Color EffectiveColor() const;
 
+    // Shown, hidden, created or destroyed: hit tests of this frame see it at once.
+    void OnEnable() override;
+    void OnDisable() override;
+
     Color color = Color::White();
     bool raycastTarget = true;   // false: taps go through it to whatever lies behind
 

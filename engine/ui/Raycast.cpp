@@ -1,6 +1,13 @@
 #include "engine/ui/Raycast.hpp"
 
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/services/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DrawList.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -16,17 +23,55 @@ RaycastResult ResultOf(const DrawItem& item) {
     return {item.graphic, &item.graphic->gameObject(), item.canvas, item.screenRect};
 }
 
-// The walk's storage is kept between calls: taps come often and the list is rebuilt each time.
-std::vector<DrawItem>& Scratch() {
-    thread_local std::vector<DrawItem> items;
-    return items;
+struct CanvasKey {
+    const Canvas* canvas;
+    int sortOrder;
+    Vector2 resolution;
+    friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
+};
+
+// The frame's list and what it was built from.
+struct HitList {
+    std::vector<DrawItem> items;
+    bool built = false;
+    int frame = 0;
+    uint64_t changes = 0;
+    uint64_t parents = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<CanvasKey> canvases;
+    std::vector<CanvasKey> scratch;
+};
+
+std::atomic<uint64_t> g_changes{0};
+
+const std::vector<DrawItem>& FrameList() {
+    thread_local HitList list;
+    list.scratch.clear();
+    for (const Canvas* c : Canvas::ActiveRootCanvases()) list.scratch.push_back({c, c->sortOrder, c->ReferenceResolution()});
+    const int frame = Time::FrameCount();
+    const uint64_t changes = g_changes.load(std::memory_order_relaxed);
+    const uint64_t parents = Scene::ParentChanges();
+    if (list.built && list.frame == frame && list.changes == changes && list.parents == parents &&
+        list.width == Screen::Width() && list.height == Screen::Height() && list.canvases == list.scratch)
+        return list.items;
+    BuildDrawList(list.items);
+    list.built = true;
+    list.frame = frame;
+    list.changes = changes;
+    list.parents = parents;
+    list.width = Screen::Width();
+    list.height = Screen::Height();
+    std::swap(list.canvases, list.scratch);
+    return list.items;
 }
 
 }  // namespace
 
+void InterfaceChanged() { g_changes.fetch_add(1, std::memory_order_relaxed); }
+
 std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) {
-    std::vector<DrawItem>& items = Scratch();
-    BuildDrawList(items);
+    const std::vector<DrawItem>& items = FrameList();
     std::vector<RaycastResult> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (Hits(*it, screenPoint)) hits.push_back(ResultOf(*it));
@@ -34,8 +79,7 @@ std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) {
 }
 
 RaycastResult RaycastFirst(const Vector2& screenPoint) {
-    std::vector<DrawItem>& items = Scratch();
-    BuildDrawList(items);
+    const std::vector<DrawItem>& items = FrameList();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (Hits(*it, screenPoint)) return ResultOf(*it);
     return {};

@@ -7,6 +7,7 @@
 #include "engine/content/Registration.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Raycast.hpp"
 
 namespace Engine::UI {
 namespace {
@@ -91,6 +92,9 @@ Rect RectTransform::ScreenRectOf(const GameObject& obj) {
 Rect RectTransform::CanvasRect() const { return FrameOf(gameObject()).CanvasRect(); }
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 Canvas* RectTransform::RootCanvas() const { return Canvas::RootCanvasOf(gameObject()); }
+
+void RectTransform::OnEnable() { InterfaceChanged(); }
+void RectTransform::OnDisable() { InterfaceChanged(); }
 
 void RectTransform::Stretch() {
     anchorMin = Vector2(0.0f);

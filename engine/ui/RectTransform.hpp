@@ -56,6 +56,10 @@ public:
     // Fill the parent's rectangle exactly.
     void Stretch();
 
+    // Added, removed, shown or hidden: hit tests of this frame see the new layout at once.
+    void OnEnable() override;
+    void OnDisable() override;
+
     // The layout of any object of an interface tree (with or without a RectTransform of its own).
     static LayoutFrame FrameOf(const GameObject& obj);
     static Rect ScreenRectOf(const GameObject& obj);

@@ -212,6 +212,54 @@ TEST(AudioMixer, EveryChannelOfTheOutputGetsTheMonoMix) {
 }
 
 // The game thread starts, changes and stops voices while another thread renders, as SDL's callback does.
+// The headless device's clock must end voices on the very frame the mix would: same plays and changes,
+// frames pulled in uneven amounts, IsPlaying compared after every pull.
+TEST(AudioMixer, AClockEndsEveryVoiceOnTheFrameTheMixWouldWithoutReadingASample) {
+    struct Case {
+        const char* name;
+        size_t samples;
+        float pitch;
+        bool loop;
+        int changeAt;                               // pull after which the change comes (-1: none)
+        void (*change)(AudioMixer&, VoiceHandle);   // the change itself
+    };
+    const Case cases[] = {
+        {"one-shot at pitch 1", 5000, 1.0f, false, -1, nullptr},
+        {"one-shot at an odd pitch", 4999, 1.37f, false, -1, nullptr},
+        {"slowest pitch", 3001, 0.1f, false, -1, nullptr},
+        {"pitch raised midway", 20000, 1.0f, false, 5, [](AudioMixer& m, VoiceHandle v) { m.SetPitch(v, 2.9f); }},
+        {"loop let go", 2000, 1.21f, true, 6, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
+        {"stopped", 100000, 1.0f, false, 3, [](AudioMixer& m, VoiceHandle v) { m.Stop(v); }},
+        {"one-sample loop at top pitch let go", 1, 3.0f, true, 4, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
+    };
+    const int pulls[] = {735, 512, 1, 1999, 734, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer mix(kRate, 4, AudioMixer::Mode::Mix);
+        AudioMixer clock(kRate, 4, AudioMixer::Mode::Clock);
+        auto clip = Ramp(c.samples, 1e-6f);
+        VoiceHandle a = mix.Play(clip, {1.0f, c.pitch, c.loop});
+        VoiceHandle b = clock.Play(clip, {1.0f, c.pitch, c.loop});
+        bool ended = false;
+        for (int i = 0; i < 120 && !ended; ++i) {
+            const int frames = pulls[i % std::size(pulls)];
+            Pull(mix, frames);
+            clock.Advance(frames);
+            ASSERT_EQ(mix.IsPlaying(a), clock.IsPlaying(b)) << "after pull " << i;
+            ended = !mix.IsPlaying(a);
+            if (i == c.changeAt) {
+                c.change(mix, a);
+                c.change(clock, b);
+            }
+        }
+        EXPECT_TRUE(ended) << "every case ends within the pulls";
+    }
+    // The clock's own output, should anything pull it, is silence.
+    AudioMixer clock(kRate, 4, AudioMixer::Mode::Clock);
+    clock.Play(Constant(0.5f, 1000), {});
+    for (float v : Pull(clock, 64, 2)) ASSERT_EQ(v, 0.0f);
+}
+
 TEST(AudioMixerThread, PlaysChangesAndStopsWhileTheAudioThreadRenders) {
     AudioMixer mixer(kRate, 32);
     std::atomic<bool> running{true};

@@ -11,6 +11,7 @@
 #include "engine/services/Log.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 #include "support/TestContent.hpp"
 
@@ -150,6 +151,29 @@ TEST_F(AudioRecipeTest, LayersThatAddUpPastFullScaleAreScaledDownWithAWarning) {
     EXPECT_NEAR(Peak(clip->Samples()), 1.0f, 1e-4f);
     ASSERT_EQ(log.Warnings().size(), 1u);
     EXPECT_NE(log.Warnings()[0].find("audio/loud.json"), std::string::npos);
+}
+
+// Loading checks the recipe and knows the clip's length; the samples are made only when a mixing device
+// starts a play, on the thread that plays it, so the audio thread is only ever handed finished samples.
+TEST_F(AudioRecipeTest, AClipIsSynthesisedOnlyWhenAMixingDeviceFirstPlaysIt) {
+    auto clip = Load("later", R"({"layers": [{"type": "tone", "frequency": 500, "duration": 0.3}]})");
+    EXPECT_FALSE(clip->SamplesMade());
+    EXPECT_EQ(clip->SampleCount(), static_cast<size_t>(0.3 * kRate));
+    EXPECT_FLOAT_EQ(clip->Duration(), 0.3f);
+
+    AudioMixer clock(kRate, 4, AudioMixer::Mode::Clock);
+    VoiceHandle v = clock.Play(clip, {});
+    clock.Advance(static_cast<int64_t>(clip->SampleCount()) - 1);
+    EXPECT_TRUE(clock.IsPlaying(v));
+    clock.Advance(1);
+    EXPECT_FALSE(clock.IsPlaying(v));
+    EXPECT_FALSE(clip->SamplesMade()) << "the headless clock synthesised a clip nobody hears";
+
+    AudioMixer mix(kRate);
+    mix.Play(clip, {});
+    EXPECT_TRUE(clip->SamplesMade()) << "the play left the synthesis to the audio thread";
+    EXPECT_EQ(clip->Samples().size(), clip->SampleCount());
+    EXPECT_NEAR(ZeroCrossings(clip->Samples(), 0.0, 0.3), 300, 2);
 }
 
 TEST_F(AudioRecipeTest, ClipsAreSharedUntilTheRecipeOrTheContentFolderChanges) {

@@ -136,22 +136,23 @@ TEST_F(AudioSourceTest, ALoopPlaysOnAndPlayRestartsItInsteadOfStackingAnother) {
 }
 
 TEST_F(AudioSourceTest, VolumeMuteAndPitchChangesReachVoicesThatAlreadyPlay) {
+    NullAudioDevice& heard = Audio::UseNullDevice(AudioMixer::Mode::Mix);   // what would be heard is mixed
     AudioSource& s = Source("Loop");
     s.clip = beep;
     s.loop = true;
     s.Play();
     StepFrames(rt, 3);
-    const float full = device.LastPeak();
+    const float full = heard.LastPeak();
     EXPECT_GT(full, 0.5f);
 
     s.mute = true;
     StepFrames(rt, 3);   // the change ramps in over a block, then silence
-    EXPECT_EQ(device.LastPeak(), 0.0f);
+    EXPECT_EQ(heard.LastPeak(), 0.0f);
     EXPECT_TRUE(s.IsPlaying());   // muted is still playing
     s.mute = false;
     s.volume = 0.5f;
     StepFrames(rt, 3);
-    EXPECT_NEAR(device.LastPeak(), 0.5f, 0.01f);   // below the limiter's knee: exactly half
+    EXPECT_NEAR(heard.LastPeak(), 0.5f, 0.01f);   // below the limiter's knee: exactly half
 
     // A one-shot at double pitch from frame 10 on: the rest of the half second is over in 10 more frames.
     AudioSource& o = Source("Sfx");

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Raycast.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "support/TestContent.hpp"
 #include "engine/ui/UiTestSupport.hpp"
 
@@ -140,6 +141,67 @@ TEST_F(RaycastTest, HiddenDisabledPassThroughAndDestroyedWidgetsAreLeftOut) {
         rt.Step(1.0f / 60);
         EXPECT_TRUE(RaycastAll(kCentre).empty());
     }
+}
+
+// Hit tests share one list per frame; a change the interface can see is hit-testable in the same frame.
+TEST_F(RaycastTest, ChangesWithinAFrameAreHitAtOnceAndTheListIsBuiltAgainEachFrame) {
+    content.Write("templates/Popup.json", R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}],
+        "children": [{"name": "Window", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]},
+                                                       {"type": "Image"}]}]})");
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> change;
+        std::string front;   // what a tap at the centre hits first afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a panel shown", [](GameObject& h) { Child(h, "Panel").SetActive(true); }, "Label"},
+        {"a widget created", [&](GameObject&) { rt.GetScene().Instantiate("Popup"); }, "Window"},
+        {"an image enabled", [](GameObject& h) { Child(h, "Corner").GetComponent<Image>()->SetEnabled(true); }, "Corner"},
+        {"a group switched on", [](GameObject& h) {
+             Child(h, "Panel").SetActive(true);
+             auto* g = Child(h, "Panel").GetComponent<CanvasGroup>();
+             g->blocksRaycasts = false;
+             g->SetEnabled(false);
+             EXPECT_EQ(Names(RaycastAll(kCentre)).front(), "Label");
+             g->SetEnabled(true);
+         }, "Background"},
+        {"the canvas sorted under another", [&](GameObject& h) {
+             rt.GetScene().Instantiate("Popup");
+             EXPECT_EQ(Names(RaycastAll(kCentre)).front(), "Window");
+             h.GetComponent<Canvas>()->sortOrder = 9;
+         }, "Background"},
+        {"a widget destroyed", [](GameObject& h) { Scene::Destroy(&Child(h, "Background")); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& hud = rt.GetScene().Instantiate("Hud");
+        Child(hud, "Panel").SetActive(false);
+        Child(hud, "Corner").GetComponent<Image>()->SetEnabled(false);
+        Child(hud, "Corner").GetComponent<RectTransform>()->anchorMin = {0.5f, 0.5f};
+        Child(hud, "Corner").GetComponent<RectTransform>()->anchorMax = {0.5f, 0.5f};
+        Child(hud, "Corner").GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+        rt.Step(1.0f / 60);
+        EXPECT_EQ(Names(RaycastAll(kCentre)), (std::vector<std::string>{"Background"}));
+        c.change(hud);
+        const auto hits = Names(RaycastAll(kCentre));
+        EXPECT_EQ(hits.empty() ? "" : hits.front(), c.front);
+        std::vector<GameObject*> roots;
+        for (const auto& root : rt.GetScene().Roots()) roots.push_back(root.get());
+        for (GameObject* root : roots) Scene::Destroy(root);
+        rt.Step(1.0f / 60);
+    }
+
+    // A widget moved by a field is seen from the next frame on, or at once after InterfaceChanged().
+    GameObject& hud = rt.GetScene().Instantiate("Hud");
+    auto* corner = Child(hud, "Corner").GetComponent<RectTransform>();
+    EXPECT_EQ(Names(RaycastAll({1050, 30})).front(), "Corner");
+    corner->anchoredPosition = {-500, 0};
+    EXPECT_EQ(Names(RaycastAll({1050, 30})).front(), "Corner") << "the frame's list was built again for a field change";
+    InterfaceChanged();
+    EXPECT_EQ(Names(RaycastAll({1050, 30})).front(), "Background");
+    corner->anchoredPosition = {0, 0};
+    rt.Step(1.0f / 60);
+    EXPECT_EQ(Names(RaycastAll({1050, 30})).front(), "Corner");
 }
 
 TEST_F(RaycastTest, PointsAreScreenPixelsOnEveryScreenSize) {
