@@ -28,6 +28,7 @@
 #include "engine/services/Screen.hpp"
 #include "engine/services/Storage.hpp"
 #include "engine/audio/Audio.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/analytics/AnalyticsOutbox.hpp"
 #include "framework/analytics/OrvanePlatformSettings.hpp"
@@ -56,10 +57,11 @@ Engine::GameObject* FindActive(Engine::GameObject& obj, const std::string& name)
     return nullptr;
 }
 
-// Where a tap on the named widget lands, while it is shown: the centre of its rectangle on screen.
-std::optional<Engine::Vector2> WidgetCenter(Engine::Runtime& runtime, const std::string& name) {
-    for (const auto& root : runtime.GetScene().Roots())
-        if (auto* obj = FindActive(*root, name)) {
+// Where a tap on the named widget lands, while it is shown: the centre of its rectangle on screen. Widgets
+// live under canvases, so only the interface is searched, never the road (a bot asks every frame).
+std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
+    for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases())
+        if (auto* obj = FindActive(canvas->gameObject(), name)) {
             Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
             return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
         }
@@ -68,7 +70,7 @@ std::optional<Engine::Vector2> WidgetCenter(Engine::Runtime& runtime, const std:
 
 ScriptHost MakeHost(Engine::Runtime& runtime) {
     ScriptHost host;
-    host.widgetCenter = [&runtime](const std::string& name) { return WidgetCenter(runtime, name); };
+    host.widgetCenter = [](const std::string& name) { return WidgetCenter(name); };
     host.focus = [&runtime](bool focused) {
         if (!focused) Engine::Input::CancelAll();
         runtime.SendApplicationFocus(focused);
@@ -201,10 +203,10 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         view.frame = frame;
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
-        // The panel's button is looked for only when a bot will read it: the walk covers the whole scene.
+        // The panel's button is looked for only when a bot will read it.
         if (options.bot != "none")
             for (const char* name : kPanelButtonNames)
-                if (!view.panelButton) view.panelButton = WidgetCenter(runtime, name);
+                if (!view.panelButton) view.panelButton = WidgetCenter(name);
         if (const float ahead = bot->RoadAhead(); ahead > 0.0f) view.road = SenseRoad(runtime.GetScene(), ahead);
         bot->Act(view, sink);
         const float dt = frontend.FrameTime();

@@ -1,14 +1,17 @@
 // Drawing cost of the shipped game on SDL's software renderer at 540×960 (the headless and screenshot
 // path, and the slowest window path): one picture of the first level, the same with the win panel over
-// it, and a whole frame (game logic, then the picture).
+// it, a whole frame (game logic, then the picture), and saving the picture as a screenshot.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/render/FrameRenderer.hpp"
+#include "app/render/Screenshot.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/services/Input.hpp"
 #include "engine/core/Runtime.hpp"
@@ -66,6 +69,19 @@ void BM_RenderShippedLevel(benchmark::State& state) {
     state.counters["draw_calls"] = level.frame->World().LastStats().drawCalls;
 }
 BENCHMARK(BM_RenderShippedLevel)->Arg(0)->Arg(1)->ArgName("win_panel")->Unit(benchmark::kMillisecond);
+
+// Reading the drawn picture back and writing it as a PNG file (what --screenshot-every adds to a frame).
+void BM_ScreenshotShippedLevel(benchmark::State& state) {
+    ShippedLevel level;
+    const auto file = std::filesystem::temp_directory_path() / ("orvane-bench-shot-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    for (auto _ : state)
+        if (!Render::SaveScreenshot(level.renderer, file.string(), error)) state.SkipWithError(error.c_str());
+    std::error_code ec;
+    state.counters["kb"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_ScreenshotShippedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrameLogicAndRender(benchmark::State& state) {
     ShippedLevel level;

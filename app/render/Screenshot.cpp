@@ -14,10 +14,11 @@
 namespace Render {
 namespace {
 
-// zlib level 1 with the "up" filter: about a tenth of the time of the default level with adaptive
-// filters, for files a little larger.
+// zlib's fastest level without row filters: a rendered frame is mostly flat colour, which deflate finds
+// as well unfiltered, and the filters' passes over the rows cost time for nothing (about a sixth of
+// what SDL_image took at the default level with adaptive filters, for files a tenth larger).
 constexpr int kCompressionLevel = 1;
-constexpr int kFilters = PNG_FILTER_UP;
+constexpr int kFilters = PNG_FILTER_NONE;
 
 void OnPngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<char*>(png_get_error_ptr(png));
