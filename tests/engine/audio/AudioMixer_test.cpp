@@ -1,7 +1,9 @@
 // The mixer on its own: buffers are pulled by the test (or by a thread standing in for the sound card).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -212,47 +214,67 @@ TEST(AudioMixer, EveryChannelOfTheOutputGetsTheMonoMix) {
 }
 
 // The game thread starts, changes and stops voices while another thread renders, as SDL's callback does.
-// The headless device's clock must end voices on the very frame the mix would: same plays and changes,
-// frames pulled in uneven amounts, IsPlaying compared after every pull.
+// The headless device's clock must end voices on the very frame the mix would, and hand the voice back
+// as the mix does. The mix is pulled one frame at a time to find that frame; the clock is advanced in
+// uneven jumps to the frame before it (still playing), then one more (ended).
 TEST(AudioMixer, AClockEndsEveryVoiceOnTheFrameTheMixWouldWithoutReadingASample) {
     struct Case {
         const char* name;
         size_t samples;
         float pitch;
         bool loop;
-        int changeAt;                               // pull after which the change comes (-1: none)
-        void (*change)(AudioMixer&, VoiceHandle);   // the change itself
+        int64_t changeAt;                           // frame after which the change comes (0: none)
+        void (*change)(AudioMixer&, VoiceHandle);
     };
     const Case cases[] = {
-        {"one-shot at pitch 1", 5000, 1.0f, false, -1, nullptr},
-        {"one-shot at an odd pitch", 4999, 1.37f, false, -1, nullptr},
-        {"slowest pitch", 3001, 0.1f, false, -1, nullptr},
-        {"pitch raised midway", 20000, 1.0f, false, 5, [](AudioMixer& m, VoiceHandle v) { m.SetPitch(v, 2.9f); }},
-        {"loop let go", 2000, 1.21f, true, 6, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
-        {"stopped", 100000, 1.0f, false, 3, [](AudioMixer& m, VoiceHandle v) { m.Stop(v); }},
-        {"one-sample loop at top pitch let go", 1, 3.0f, true, 4, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
+        {"one-shot at pitch 1", 5000, 1.0f, false, 0, nullptr},
+        {"one-shot at an odd pitch", 4999, 1.37f, false, 0, nullptr},
+        {"slowest pitch", 3001, 0.1f, false, 0, nullptr},
+        {"pitch raised midway", 20000, 1.0f, false, 7000, [](AudioMixer& m, VoiceHandle v) { m.SetPitch(v, 2.9f); }},
+        {"loop let go", 2000, 1.21f, true, 9001, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
+        {"stopped", 100000, 1.0f, false, 2500, [](AudioMixer& m, VoiceHandle v) { m.Stop(v); }},
+        {"one-sample loop at top pitch let go", 1, 3.0f, true, 300, [](AudioMixer& m, VoiceHandle v) { m.SetLoop(v, false); }},
     };
-    const int pulls[] = {735, 512, 1, 1999, 734, 3};
+    // Jumps of a frame of 60 per second, a buffer, and odd amounts, until `frames` are done.
+    auto advance = [](AudioMixer& clock, int64_t frames) {
+        const int64_t jumps[] = {735, 512, 1999, 3, 4410};
+        for (size_t i = 0; frames > 0; ++i) {
+            const int64_t n = std::min(frames, jumps[i % std::size(jumps)]);
+            clock.Advance(n);
+            frames -= n;
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioMixer mix(kRate, 4, AudioMixer::Mode::Mix);
-        AudioMixer clock(kRate, 4, AudioMixer::Mode::Clock);
         auto clip = Ramp(c.samples, 1e-6f);
+        AudioMixer mix(kRate, 1, AudioMixer::Mode::Mix);
         VoiceHandle a = mix.Play(clip, {1.0f, c.pitch, c.loop});
-        VoiceHandle b = clock.Play(clip, {1.0f, c.pitch, c.loop});
-        bool ended = false;
-        for (int i = 0; i < 120 && !ended; ++i) {
-            const int frames = pulls[i % std::size(pulls)];
-            Pull(mix, frames);
-            clock.Advance(frames);
-            ASSERT_EQ(mix.IsPlaying(a), clock.IsPlaying(b)) << "after pull " << i;
-            ended = !mix.IsPlaying(a);
-            if (i == c.changeAt) {
-                c.change(mix, a);
-                c.change(clock, b);
-            }
+        int64_t end = 0;
+        while (mix.IsPlaying(a) && end < 10 * kRate) {
+            Pull(mix, 1);
+            if (++end == c.changeAt) c.change(mix, a);
         }
-        EXPECT_TRUE(ended) << "every case ends within the pulls";
+        ASSERT_LT(end, 10 * kRate) << "the case never ends";
+
+        AudioMixer clock(kRate, 1, AudioMixer::Mode::Clock);
+        VoiceHandle b = clock.Play(clip, {1.0f, c.pitch, c.loop});
+        int64_t done = 0;
+        if (c.changeAt > 0 && c.changeAt <= end) {
+            advance(clock, c.changeAt);
+            c.change(clock, b);
+            done = c.changeAt;
+        }
+        if (done != end) {
+            advance(clock, end - 1 - done);
+            EXPECT_TRUE(clock.IsPlaying(b)) << "ended before frame " << end;
+            clock.Advance(1);
+        }
+        EXPECT_FALSE(clock.IsPlaying(b)) << "still playing at frame " << end;
+        // Both hand the voice back once the audio side has seen the end: the one voice plays again.
+        Pull(mix, 1);
+        clock.Advance(1);
+        EXPECT_TRUE(mix.Play(clip, {}).IsValid());
+        EXPECT_TRUE(clock.Play(clip, {}).IsValid()) << "the clock kept the voice";
     }
     // The clock's own output, should anything pull it, is silence.
     AudioMixer clock(kRate, 4, AudioMixer::Mode::Clock);
