@@ -101,6 +101,9 @@ float AudioMixer::ClampPitchLocked(float requested) {
 
 VoiceHandle AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) {
     if (!clip || clip->SampleCount() == 0) return {};
+    // A lazy clip is made before the lock is taken (a clock needs its length only); the audio thread is
+    // handed finished samples.
+    if (_mode == Mode::Mix) clip->Samples();
     std::lock_guard lock(_control);
     for (int i = 0; i < _voiceCount; ++i) {
         Control& c = _controls[static_cast<size_t>(i)];
@@ -109,7 +112,6 @@ VoiceHandle AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceP
         if (++c.generation == 0) ++c.generation;
         c.stopped = false;
         c.clip = std::move(clip);
-        // A clock needs the length only: a lazy clip stays unmade.
         s.samples = _mode == Mode::Mix ? c.clip->Samples().data() : nullptr;
         s.count = c.clip->SampleCount();
         s.rateRatio = static_cast<double>(c.clip->SampleRate()) / _sampleRate;
