@@ -727,6 +727,16 @@ void Content::SetRoot(const fs::path& root) {
 
 const fs::path& Content::Root() { return C().root; }
 
+void Content::Forget(std::string_view relativeFile) {
+    Caches& c = C();
+    if (auto it = c.files.find(relativeFile); it != c.files.end()) c.files.erase(it);
+    constexpr std::string_view folder = "assets/", extension = ".json";
+    if (relativeFile.starts_with(folder) && relativeFile.ends_with(extension)) {
+        const std::string_view name = relativeFile.substr(folder.size(), relativeFile.size() - folder.size() - extension.size());
+        if (auto it = c.assets.find(name); it != c.assets.end()) c.assets.erase(it);
+    }
+}
+
 fs::path Content::DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

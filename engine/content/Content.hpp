@@ -25,6 +25,10 @@ public:
     // Changing the root forgets every cached file and asset.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    // Forgets one cached file ("templates/X.json", "assets/X.json", ...) and the asset loaded from it, so
+    // the next read sees the file as it is now; everything else stays cached. For tools that rewrite one
+    // file over and over; assets and trees already made from the old text keep it.
+    static void Forget(std::string_view relativeFile);
     // content/ of the source tree this binary was built from, or beside the executable.
     static std::filesystem::path DefaultRoot();
 

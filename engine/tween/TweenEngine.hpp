@@ -29,7 +29,7 @@ class Transform;
 
 // Hidden from the shared library's symbol table: the engine's many small steps bind inside the library, so
 // they are called directly and inlined within a file instead of going through the table.
-namespace __attribute__((visibility("hidden"))) TweenDetail {
+namespace [[gnu::visibility("hidden")]] TweenDetail {
 
 constexpr uint32_t NoIndex = std::numeric_limits<uint32_t>::max();
 // Nodes live in fixed chunks that never move, so a node stays where it is while a callback makes new

@@ -38,9 +38,11 @@ struct Engine::FieldCodec<Orvane::Variable::SerializedDictionary<K, V>> {
             auto scope = ctx.Enter("values");
             FieldCodec<std::vector<V>>::Read(dict.SerializedValues(), *it, ctx);
         }
-        if (ctx.Errors().size() != before) return;
+        // Rebuilt even when a list had errors (which are reported already): lists of different lengths then
+        // read as an empty dictionary instead of letting a look-up (an asset's own check) index past the end
+        // of the values.
         const typename Dict::RebuildResult r = dict.Rebuild();
-        if (r.ok) return;
+        if (r.ok || ctx.Errors().size() != before) return;
         if (r.duplicateAt == static_cast<size_t>(-1)) {
             ctx.Error(Orvane::Variable::Detail::CountMismatchMessage(dict.SerializedKeys().size(),
                                                                      dict.SerializedValues().size()));

@@ -45,6 +45,20 @@ public:
 };
 ORVANE_REGISTER_COMPONENT(DictionaryTestRing)
 
+// A catalog-style asset whose own check looks a key up, as a loaded asset with errors is still checked.
+class DictionaryTestCatalog : public Asset {
+public:
+    static void Fields(FieldVisitor& v) { v.Field("levels", &DictionaryTestCatalog::levels); }
+    void OnValidate(LoadContext&) {
+        lastFound = levels.Find(3) != nullptr;
+        lastCount = levels.Count();
+    }
+    SerializedDictionary<int, float> levels;
+    static inline bool lastFound = false;
+    static inline size_t lastCount = 0;
+};
+ORVANE_REGISTER_ASSET(DictionaryTestCatalog)
+
 template <class K, class V>
 std::vector<std::pair<K, V>> Pairs(const SerializedDictionary<K, V>& d) {
     std::vector<std::pair<K, V>> out;
@@ -117,6 +131,21 @@ TEST_F(SerializedDictionaryTest, BadDictionariesAreContentErrorsNamingFileAndPat
                       std::string(R"({"type": "DictionaryTestTables", "levels": )") + c.levels + "}");
         EXPECT_EQ(LoadErrors(c.name), std::vector<std::string>{c.error});
     }
+}
+
+TEST_F(SerializedDictionaryTest, ListsOfDifferentLengthsWithABadValueReadAsEmptyInTheAssetsCheck) {
+    content.Write("assets/Catalog.json",
+                  R"({"type": "DictionaryTestCatalog", "levels": {"keys": [1, 2, 3], "values": [1.0, "two"]}})");
+    DictionaryTestCatalog::lastFound = true;
+    DictionaryTestCatalog::lastCount = 99;
+    try {
+        Content::LoadAsset<DictionaryTestCatalog>("Catalog");
+        ADD_FAILURE() << "a bad value must be a content error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.Errors(), std::vector<std::string>{"assets/Catalog.json: /levels/values/1: expected a number, got a string"});
+    }
+    EXPECT_FALSE(DictionaryTestCatalog::lastFound);
+    EXPECT_EQ(DictionaryTestCatalog::lastCount, 0u);
 }
 
 TEST_F(SerializedDictionaryTest, AnEmptyOrMissingDictionaryLoadsEmpty) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/content/Content.hpp"
 #include "engine/content/Fields.hpp"
 #include "engine/content/Registration.hpp"
@@ -125,6 +127,34 @@ TEST_F(ContentTest, CopiesOfAnAssetShareNothingMutableWithTheAuthoredOneOrEachOt
     EXPECT_THROW(Content::CopyAsset<Palette>("Missing"), ContentError);
     content.Write("assets/Broken.json", R"({"type": "Palette", "weights": "no"})");
     EXPECT_THROW(Content::CopyAsset<Palette>("Broken"), ContentError);
+}
+
+TEST_F(ContentTest, ForgettingOneFileRereadsItAndKeepsTheRestCached) {
+    content.Write("assets/Holder.json", R"({"type": "Palette", "weights": [1]})");
+    auto warm = Content::LoadAsset<Palette>("Warm");
+    auto holder = Content::LoadAsset<Palette>("Holder");
+    {
+        Runtime rt;
+        EXPECT_EQ(rt.GetScene().Instantiate("Walker").GetComponent<Walker>()->speed, 2);
+    }
+    // Rewritten behind the cache's back: only what is forgotten is read again.
+    const auto rewrite = [&](const std::string& relative, const std::string& text) {
+        std::ofstream(content.Dir() / relative, std::ios::binary | std::ios::trunc) << text;
+    };
+    rewrite("assets/Holder.json", R"({"type": "Palette", "weights": [7]})");
+    rewrite("assets/Warm.json", R"({"type": "Palette", "weights": [8]})");
+    rewrite("templates/Walker.json", R"({"name": "Walker", "components": [{"type": "Walker", "speed": 4}]})");
+    EXPECT_EQ(Content::LoadAsset<Palette>("Holder")->weights, (std::vector<float>{1}));
+
+    Content::Forget("assets/Holder.json");
+    Content::Forget("templates/Walker.json");
+    auto reread = Content::LoadAsset<Palette>("Holder");
+    EXPECT_NE(reread.get(), holder.get());
+    EXPECT_EQ(reread->weights, (std::vector<float>{7}));
+    EXPECT_EQ(holder->weights, (std::vector<float>{1}));   // what was made from the old text keeps it
+    EXPECT_EQ(Content::LoadAsset<Palette>("Warm").get(), warm.get());
+    Runtime rt;
+    EXPECT_EQ(rt.GetScene().Instantiate("Walker").GetComponent<Walker>()->speed, 4);
 }
 
 TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
