@@ -55,8 +55,8 @@ bool FolderHolds(const std::filesystem::path& dir, const std::string& bytes) {
 void CoreFileSurvives(std::string_view text) {
     const Fuzz::ScratchDataFolder& folder = Folder();
     const std::string bytes(text);
-    std::ofstream(folder.File(SavePathHelper::CorePath + 1), std::ios::binary) << bytes;
     LocalDiskSaveManager manager(SavePathHelper::CorePath);
+    std::ofstream(manager.GetInGameSaveDataPath(), std::ios::binary) << bytes;
     const CoreSaveData record = manager.Load<CoreSaveData>().value_or(CoreSaveData{});
     Fuzz::Check(manager.Save(record), "a loaded core record could not be saved");
     CoreSaveData reread;
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadsBackAsWritten<StoreSaveData>(text, "StoreSaveData");
     ReadsBackAsWritten<ZoneSaveData>(text, "ZoneSaveData");
     ReadsBackAsWritten<RemoteSaveData>(text, "RemoteSaveData");
-    // The trip through the data folder costs some forty times the reading alone: one input in eight takes it
-    // (the same inputs every time, so a finding reproduces).
+    // The trip through the data folder costs as much as the five readings together: one input in eight takes
+    // it (chosen by the input's hash, so a finding reproduces).
     if (std::hash<std::string_view>{}(text) % 8 == 0) CoreFileSurvives(text);
     return 0;
 }
