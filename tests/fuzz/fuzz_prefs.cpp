@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = Engine::Prefs::FilePath();
     std::ofstream(file, std::ios::binary) << bytes;
 
-    Engine::Prefs::Load();
     struct Seen {
         bool has;
         int i;
@@ -41,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string s;
         bool operator==(const Seen&) const = default;
     };
+    const auto seen = [](const char* key) {
+        return Seen{Engine::Prefs::HasKey(key), Engine::Prefs::GetInt(key, -7), Engine::Prefs::GetFloat(key, -7.5f),
+                    Engine::Prefs::GetString(key, "default")};
+    };
+    Engine::Prefs::Load();
     Seen before[std::size(kKeys)];
-    for (size_t k = 0; k < std::size(kKeys); ++k)
-        before[k] = {Engine::Prefs::HasKey(kKeys[k]), Engine::Prefs::GetInt(kKeys[k], -7),
-                     Engine::Prefs::GetFloat(kKeys[k], -7.5f), Engine::Prefs::GetString(kKeys[k], "default")};
+    for (size_t k = 0; k < std::size(kKeys); ++k) before[k] = seen(kKeys[k]);
 
     Fuzz::Check(Engine::Prefs::Save(), "the preferences read from a file could not be saved");
 
     Engine::Prefs::Load();
-    for (size_t k = 0; k < std::size(kKeys); ++k) {
-        const Seen after{Engine::Prefs::HasKey(kKeys[k]), Engine::Prefs::GetInt(kKeys[k], -7),
-                         Engine::Prefs::GetFloat(kKeys[k], -7.5f), Engine::Prefs::GetString(kKeys[k], "default")};
-        Fuzz::Check(after == before[k], std::string("the saved preference \"") + kKeys[k] + "\" read back differently");
-    }
+    for (size_t k = 0; k < std::size(kKeys); ++k)
+        Fuzz::Check(seen(kKeys[k]) == before[k], std::string("the saved preference \"") + kKeys[k] + "\" read back differently");
     folder.Clear();
     return 0;
 }
