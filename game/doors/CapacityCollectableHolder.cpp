@@ -1,7 +1,6 @@
 #include "game/doors/CapacityCollectableHolder.hpp"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/animation/Animator.hpp"
 #include "engine/content/Registration.hpp"
@@ -10,21 +9,18 @@
 #include "engine/render/TextLabel.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "framework/analytics/PublisherExtension.hpp"
-#include "framework/core/Singleton.hpp"
 #include "framework/helpers/Mathc.hpp"
 #include "framework/helpers/NumberText.hpp"
 #include "framework/mechanics/Mover.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/arms/Hand.hpp"
 #include "game/doors/CapacityCollectable.hpp"
-#include "game/flow/GameManager.hpp"
-#include "game/flow/LevelManager.hpp"
+#include "game/flow/RandomLevelRound.hpp"
 #include "game/player/detectors/HandDetector.hpp"
 #include "game/player/detectors/PlayerDetector.hpp"
 
 namespace Game::Scripts::InGame::CapacitySystem {
 
-using OrvaneCore::Managers::Singleton;
 
 ORVANE_REGISTER_COMPONENT(CapacityCollectableHolder)
 
@@ -59,20 +55,14 @@ int CapacityCollectableHolder::CapacityRandomIncreaseValue() {
 }
 
 float CapacityCollectableHolder::RandomIncrease(int levelNumber, int authoredLevels, int randomLevels, int step) {
-    const long long distance = std::llabs(static_cast<long long>(levelNumber) - authoredLevels);
-    const long long steps = randomLevels > 0 ? distance / randomLevels : 0;
-    return static_cast<float>((steps + 1) * static_cast<long long>(step));
+    return static_cast<float>(static_cast<long long>(OrvaneGame::Managers::RandomLevelRound::Of(levelNumber, authoredLevels, randomLevels)) *
+                              step);
 }
 
 void CapacityCollectableHolder::Awake() {
-    auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
-    _isRandom = gm && gm->CoreSaveData().IsRandom;
-    if (_isRandom) {
-        auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
-        const int authored = lm ? static_cast<int>(lm->LevelList().size()) : 0;
-        const int random = lm ? static_cast<int>(lm->RandomLevelList().size()) : 0;
-        targetValue += RandomIncrease(gm->CoreSaveData().LevelNumber, authored, random, CapacityRandomIncreaseValue());
-    }
+    const int round = OrvaneGame::Managers::RandomLevelRound::Current();
+    _isRandom = round > 0;
+    if (_isRandom) targetValue += static_cast<float>(static_cast<long long>(round) * CapacityRandomIncreaseValue());
     _currentValue = targetValue;
     _canInteract = true;
     SetValueTextField();

@@ -10,7 +10,6 @@
 #include "engine/render/TextLabel.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "framework/helpers/NumberText.hpp"
-#include "framework/mechanics/Mover.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/arms/GroundButton.hpp"
 #include "game/arms/Hand.hpp"
@@ -58,21 +57,7 @@ void CountingDoor::OnValidate(Engine::LoadContext& ctx) {
 }
 
 void CountingDoor::Awake() {
-    Utility::GroundButton* button = groundButton.Get();
-    using OrvaneCore::CoreMechanics::StandardMechanics::Mover;
-    _mover.Reset(gameObject().GetComponent<Mover>());
-    if (Mover* mover = _mover.Get(); mover && button) {
-        button->SetMover(mover);
-        button->InitMover();
-        if (button->MoverStarted()) mover->InitManuel();
-        _moverStart = button->OnMoverStart.Add([this] {
-            if (Mover* m = _mover.Get()) m->InitManuel();
-        });
-        _moverStop = button->OnMoverStop.Add([this] {
-            if (Mover* m = _mover.Get()) m->Stop();
-        });
-    }
-    if (button) button->InitMover();
+    _buttonMover.Bind(gameObject(), groundButton.Get());
     PrepareValues();
     _canTriggerEnterWithHand = true;
     _currentValue = startValue;

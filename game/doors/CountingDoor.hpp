@@ -9,6 +9,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/tween/Tween.hpp"
+#include "game/doors/ButtonMover.hpp"
 
 namespace Engine {
 class Animator;
@@ -19,9 +20,6 @@ class TextLabel;
 }  // namespace Engine
 namespace OrvaneCore::AudioSystem {
 class SfxData;
-}
-namespace OrvaneCore::CoreMechanics::StandardMechanics {
-class Mover;
 }
 namespace OrvaneGame::Player {
 class PlayerManager;
@@ -90,9 +88,9 @@ private:
     bool _isNegative = false;
     bool _canTriggerEnterWithHand = false;
     bool _disableTriggerWithPlayer = false;
-    Engine::Ref<OrvaneCore::CoreMechanics::StandardMechanics::Mover> _mover;
+    ButtonMover _buttonMover;
     Engine::Tween _increaseSfxTween;
-    Engine::Connection _playerEnter, _handEnter, _moverStart, _moverStop;
+    Engine::Connection _playerEnter, _handEnter;
 };
 
 }  // namespace Game::Scripts::InGame::Player
