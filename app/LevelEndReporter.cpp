@@ -6,6 +6,7 @@
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/arms/Arm.hpp"
 #include "game/arms/PlayerArmManager.hpp"
 #include "game/doors/HandLevelXpManager.hpp"
 #include "game/levelend/LevelEndTypeBase.hpp"
@@ -49,10 +50,17 @@ void LevelEndReporter::Track() {
 
 void LevelEndReporter::AddRunFields(nlohmann::ordered_json& line) {
     size_t arms = 0;
+    // The hand level of every arm in wheel order: hand doors raise some arms above the rest.
+    nlohmann::ordered_json armLevels = nlohmann::ordered_json::array();
     if (auto* player = OrvaneGame::Player::PlayerManager::Instance())
         if (auto* ring = player->playerArmManager.Get())
-            for (const auto& arm : ring->currentArms) arms += arm ? 1 : 0;
+            for (const auto& arm : ring->currentArms)
+                if (arm) {
+                    ++arms;
+                    armLevels.push_back(arm->Level());
+                }
     line["arms"] = arms;
+    line["arm_levels"] = armLevels;
     auto* level = OrvaneGame::InGame::Level::Current();
     line["slaps"] = level ? level->HandHitCount() : 0;
     auto xp = Singleton::Get<Game::Scripts::InGame::HandLevelSystem::HandLevelXpManager>();

@@ -27,6 +27,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/RandomLevelRound.hpp"
+#include "game/player/detectors/HandDetector.hpp"
 #include "support/TempDataFolder.hpp"
 #include "support/TestContent.hpp"
 #include "tests/game/arms/HandScene.hpp"
@@ -116,6 +117,7 @@ TEST_F(HandDoorTest, EachCatchOfTheArrowIsOneLevelUpAtAnyFrameTime) {
         // A push of 5 holds it near 84 percent: the arrow never climbs high enough.
         {"too weak", 5.0f, RunnerTest::kDt, 300, 0, false},
         {"frame time 0", 200.0f, 0.0f, 300, 0, false},
+        {"a damage that is not a number pushes nothing", std::numeric_limits<float>::quiet_NaN(), RunnerTest::kDt, 300, 0, false},
         // The engine holds a frame to a third of a second: one frame fills the gauge, the glass catches up
         // and the gauge is empty again by the frame's end.
         {"huge frame time", 200.0f, 5.0f, 10, 1, false},
@@ -185,15 +187,16 @@ TEST_F(HandDoorTest, TheFigurePassingGivesTheDoorsHandsToTheWeakestArmsOnce) {
     };
     const std::vector<int> before = levels();
     ASSERT_GE(before.size(), 3u);
-    auto& obj = scene().Instantiate("doors/HandDoor");
+    // Well ahead of the figure, so that it passes only when told to.
+    auto& obj = scene().Instantiate("doors/HandDoor", Vector3(0.0f, 0.0f, 200.0f), Engine::Quaternion(1, 0, 0, 0));
     HandDoor& door = *obj.GetComponent<HandDoor>();
     ASSERT_GE(door.handCount, 2) << "the shipped door gives more than one hand";
     Slap(door, Striking(200.0f));
     StepDoor(door, 120);
     const int level = door.HandLevel();
     ASSERT_EQ(level, door.startHandLevel + 1);
-    Engine::GameObject* rangeTarget = door.groundButton->rangeTarget.Get();
-    ASSERT_NE(rangeTarget, nullptr);
+    const Engine::Ref<Engine::GameObject> rangeTarget = door.groundButton->rangeTarget;
+    ASSERT_TRUE(rangeTarget);
 
     door.TriggerEnterWithPlayer(*player);
     door.TriggerEnterWithPlayer(*player);
@@ -202,7 +205,7 @@ TEST_F(HandDoorTest, TheFigurePassingGivesTheDoorsHandsToTheWeakestArmsOnce) {
     for (int i = 0; i < door.handCount; ++i) expected[static_cast<size_t>(i)] = level;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(levels(), expected);
-    EXPECT_FALSE(rangeTarget->IsAlive()) << "the wheel no longer aims at a passed door";
+    EXPECT_FALSE(rangeTarget) << "the wheel no longer aims at a passed door";
     EXPECT_FALSE(door.groundButton->handDetector->gameObject().ActiveSelf());
     // Slaps after the pass change nothing.
     Slap(door, Striking(200.0f));
@@ -268,24 +271,28 @@ TEST_F(RandomHandDoorTest, ADoorOnARandomisedLevelStartsHarderAndHigherAsTheRemo
     const struct {
         const char* what;
         const char* remote;
-        int levelNumber;   // 3 authored and 2 random levels: level number 5 is the second round
+        int levelNumber;   // 3 authored and (unless said) 2 random levels: level number 5 is the second round
+        int random;
         float hardness;
         int start;
         float hardnessAfter;
         int startAfter;
     } cases[] = {
-        {"defaults", "{}", 5, 1.0f, 3, 3.2f, 5},
-        {"held at the top level", "{}", 5, 1.0f, 19, 3.2f, 20},
-        {"first round", "{}", 4, 1.0f, 3, 2.1f, 4},
+        {"defaults", "{}", 5, 2, 1.0f, 3, 3.2f, 5},
+        {"held at the top level", "{}", 5, 2, 1.0f, 19, 3.2f, 20},
+        {"first round", "{}", 4, 2, 1.0f, 3, 2.1f, 4},
         {"both switches off", R"({"v0_random_hand_increase_enable": false, "v0_random_hand_stamina_hardness_enable": false})", 5,
-         1.0f, 3, 1.0f, 3},
+         2, 1.0f, 3, 1.0f, 3},
         {"another multiplier, level kept", R"({"v0_random_stamina_hardness_multiplier": 0.5, "v0_random_hand_increase_enable": false})",
-         5, 1.0f, 3, 2.0f, 3},
+         5, 2, 1.0f, 3, 2.0f, 3},
+        // The deepest round a save can hold: the level is held at the top, not wrapped below the start.
+        {"the deepest round", R"({"v0_random_hand_stamina_hardness_enable": false})",
+         OrvaneCore::SaveSystem::CoreSaveData::MaxLevelNumber, 1, 1.0f, 3, 1.0f, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UseRemote(c.remote);
-        MakeManagers(c.levelNumber, 3, 2);
+        MakeManagers(c.levelNumber, 3, c.random);
         HandDoor& door = MakeDoor(c.hardness, c.start);
         EXPECT_TRUE(door.IsRandom());
         EXPECT_NEAR(door.StaminaHardness(), c.hardnessAfter, 1e-5f);
@@ -324,7 +331,7 @@ TEST(HandDoorContent, ImpossibleDoorValuesAreContentErrors) {
         TestSupport::TempContent content{"hand-door"};
         content.Write("templates/Door.json", std::string(R"({"components": [{"type": "HandDoor", ")") + c.field + "\": " + c.value +
                                                  R"(, "groundButton": {"path": "B", "component": "GroundButton"},
-                          "arrow": {"path": "A"}, "glass": {"path": "G"}}],
+                          "arrow": {"path": "A", "component": "Transform"}, "glass": {"path": "G", "component": "Transform"}}],
                           "children": [{"name": "B", "components": [{"type": "GroundButton"}]}, {"name": "A"}, {"name": "G"}]})");
         Engine::Runtime rt;
         std::string error;
