@@ -162,9 +162,7 @@ void HandDoor::SetHandLevelImages() {
 }
 
 void HandDoor::TriggerEnterWithHand(Hand& hand) {
-    // A damage that is not a number would poison the gauge for the rest of the level.
-    const float damage = hand.Damage();
-    _impactVal = std::isfinite(damage) ? damage : 0.0f;
+    _impactVal = hand.Damage();
     if (Engine::Animator* a = mAnimator.Get()) a->CrossFade(HandState, 0.0f);
 }
 

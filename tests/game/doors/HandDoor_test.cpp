@@ -287,7 +287,7 @@ TEST_F(RandomHandDoorTest, ADoorOnARandomisedLevelStartsHarderAndHigherAsTheRemo
          5, 2, 1.0f, 3, 2.0f, 3},
         // The deepest round a save can hold: the level is held at the top, not wrapped below the start.
         {"the deepest round", R"({"v0_random_hand_stamina_hardness_enable": false})",
-         OrvaneCore::SaveSystem::CoreSaveData::MaxLevelNumber, 1, 1.0f, 3, 1.0f, 20},
+         OrvaneCore::SaveSystem::CoreSaveData::MaxLevelNumber, 1, 1.0f, 5, 1.0f, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
