@@ -21,7 +21,6 @@
 
 namespace Game::Scripts::InGame::CapacitySystem {
 
-
 ORVANE_REGISTER_COMPONENT(CapacityCollectableHolder)
 
 void CapacityCollectableHolder::Fields(Engine::FieldVisitor& v) {
