@@ -8,7 +8,9 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "framework/analytics/DefaultValueKeys.hpp"
 #include "framework/analytics/PublisherExtension.hpp"
+#include "framework/analytics/RemoteKeys.hpp"
 #include "framework/helpers/Mathc.hpp"
 #include "framework/helpers/NumberText.hpp"
 #include "framework/mechanics/Mover.hpp"
@@ -50,7 +52,8 @@ void CapacityCollectableHolder::OnValidate(Engine::LoadContext& ctx) {
 }
 
 int CapacityCollectableHolder::CapacityRandomIncreaseValue() {
-    return OrvaneCore::Analytics::PublisherExtension::GetRemoteInt(RandomIncreaseKey, DefaultRandomIncrease);
+    return OrvaneCore::Analytics::PublisherExtension::GetRemoteInt(OrvaneCore::Analytics::RemoteKeys::RandomCapacityIncreaseValue,
+                                                              OrvaneCore::Analytics::DefaultValueKeys::RandomCapacityIncreaseValue);
 }
 
 float CapacityCollectableHolder::RandomIncrease(int levelNumber, int authoredLevels, int randomLevels, int step) {

@@ -42,8 +42,6 @@ class CapacityCollectableHolder final : public Engine::Component {
 public:
     static constexpr const char* HitState = "Hit";
     static constexpr const char* CloseState = "Close";
-    static constexpr const char* RandomIncreaseKey = "v0_capacity_random_increase_value";
-    static constexpr int DefaultRandomIncrease = 10;
     static constexpr float DamageDelaySeconds = 1.0f / 6.0f;   // real time: the slap lands, then the number drops
 
     static void Fields(Engine::FieldVisitor& v);
