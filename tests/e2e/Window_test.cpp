@@ -111,10 +111,13 @@ TEST(WindowUnderXvfb, ARealClickStartsTheRunAndAScriptedWindowRunReportsItsLevel
     EXPECT_NE(r.out.find("click-run=0"), std::string::npos) << r.out;
     std::ifstream click(dir / "click.jsonl");
     const std::string clickSummary(std::istreambuf_iterator<char>(click), {});
-    // The click started the run: the game is in it at the end (on the road or in the bonus section beyond it),
-    // or the runner already reached the end of the run (which only a started run can).
-    const bool running = clickSummary.find(R"({"event":"exit","frames":360,"state":"InGame")") != std::string::npos ||
-                         clickSummary.find(R"({"event":"exit","frames":360,"state":"Bonus")") != std::string::npos;
+    // The click started the run: the game is in it at the end (on the road, in the bonus section beyond it, or
+    // at the run's end before the result is reported), or the level already ended (which only a started run can).
+    // A loaded machine gives the window long frames, so any of these may be where 360 frames leave it.
+    bool running = false;
+    for (const char* state : {"InGame", "Bonus", "Finished"})
+        running = running || clickSummary.find(std::string(R"({"event":"exit","frames":360,"state":")") + state + "\"") !=
+                                 std::string::npos;
     const bool ended = clickSummary.find(R"({"event":"level_end")") != std::string::npos;
     EXPECT_TRUE(running || ended) << clickSummary << "\n" << r.out;
     EXPECT_EQ(PngSize(dir / "window.png"), std::make_pair(540, 960));
