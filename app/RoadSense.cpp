@@ -18,6 +18,10 @@
 #include "game/doors/CapacityDoor.hpp"
 #include "game/doors/BaseCollectable.hpp"
 #include "game/doors/CountingDoor.hpp"
+#include "game/doors/HandDoor.hpp"
+#include "game/doors/Money.hpp"
+#include "game/arms/Arm.hpp"
+#include "game/arms/PlayerArmManager.hpp"
 #include "game/doors/StarUpgradeDoor.hpp"
 #include "game/doors/UpgradeDoor.hpp"
 #include "game/player/detectors/HandDetector.hpp"
@@ -66,6 +70,16 @@ private:
 
 }  // namespace
 
+float HandDoorWorth(int doorLevel, int handCount, std::span<const int> armLevels) {
+    std::vector<int> weakest(armLevels.begin(), armLevels.end());
+    std::sort(weakest.begin(), weakest.end());
+    const size_t n = std::min(weakest.size(), static_cast<size_t>(std::max(0, handCount)));
+    int gain = 0;
+    for (size_t i = 0; i < n; ++i) gain += doorLevel - weakest[i];
+    if (gain < 0) return -3.0f;
+    return gain == 0 ? 0.0f : 2.0f + 2.0f * static_cast<float>(gain);
+}
+
 RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     RoadView view;
     auto* player = OrvaneGame::Player::PlayerManager::Instance();
@@ -107,6 +121,20 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     // A counted pick-up with a negative number jolts the figure.
     for (const auto* pickUp : scene.FindObjectsOfType<OrvaneGame::InGame::Interactable::Collectable::BaseCollectable>())
         if (!pickUp->StoppedListening()) seen.Add(pickUp->playerDetector, pickUp->count < 0.0f ? -2.0f : 1.0f + 0.1f * pickUp->count);
+    // A hand door hands its level to the weakest arms; its button pumps the level up while the door can rise.
+    std::vector<int> armLevels;
+    if (const auto* ring = player->playerArmManager.Get())
+        for (const auto& arm : ring->currentArms)
+            if (arm) armLevels.push_back(arm->Level());
+    for (const auto* door : scene.FindObjectsOfType<OrvaneGame::InGame::HandDoor>()) {
+        if (door->InteractedWithPlayer()) continue;
+        seen.Add(door->playerDetector, HandDoorWorth(door->HandLevel(), door->handCount, armLevels));
+        if (door->HandLevel() < OrvaneGame::InGame::HandDoor::MaxHandLevel)
+            if (const auto* button = door->groundButton.Get(); button && !button->IsClosed()) seen.Add(button->handDetector, 1.5f);
+    }
+    // Money pieces on the road are the hands' to take, each worth its value.
+    for (const auto* money : scene.FindObjectsOfType<OrvaneGame::InGame::Money>())
+        if (!money->TriggeredWithHand()) seen.Add(money->handDetector, 0.2f * static_cast<float>(money->MoneyValue()));
     // Slaps on a breakable floor spill experience.
     for (const auto* plane : scene.FindObjectsOfType<Game::Scripts::InGame::Player::BreakablePlane>())
         seen.Add(&plane->gameObject(), 0.5f);
