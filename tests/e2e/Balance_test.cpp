@@ -129,4 +129,29 @@ TEST(BalanceScript, AContentWithoutALevelManagerIsNamedAndNothingIsPlayed) {
     EXPECT_FALSE(std::filesystem::exists(out / "balance.csv"));
 }
 
+TEST(BalanceChart, ABadTableIsNamedByFileLineAndColumnAndNoPictureIsWritten) {
+    const auto dir = TestSupport::MakeTempDir("e2e-chart");
+    const std::string header = "bot,level_number,level_index,random,result,time,money,columns,arms,hand_level\n";
+    struct Case {
+        const char* what;
+        std::string csv, message;
+    };
+    const Case cases[] = {
+        {"a column missing", "bot,level_number,random,result,time\ngreedy,1,0,won,3\n", "no column 'money'"},
+        {"a number that is none", header + "greedy,one,0,0,won,3,10,5,5,1\n", ":2: level_number: 'one' is not a number"},
+        {"a short row", header + "greedy,1,0,0,won\n", ":2: 5 cells, the header has 10"},
+        {"no rows", header, "no levels played"},
+    };
+    for (const Case& c : cases) {
+        const auto csv = dir / "balance.csv", png = dir / "balance.png";
+        TestSupport::WriteBytes(csv, c.csv);
+        const TestSupport::Result r =
+            TestSupport::Shell(std::string(ORVANE_BALANCE_CHART) + " " + csv.string() + " " + png.string());
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.out.find(csv.string()), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.what;
+    }
+}
+
 }  // namespace
