@@ -65,6 +65,7 @@ struct BotEntry {
 };
 const BotEntry kBots[] = {
     {"greedy", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<GreedyBot>(); }},
+    {"greedy-buyer", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<GreedyBuyerBot>(); }},
     {"none", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<NoBot>(); }},
     {"random", [](uint64_t seed) -> std::unique_ptr<Bot> { return std::make_unique<RandomBot>(seed); }},
     {"straight", [](uint64_t) -> std::unique_ptr<Bot> { return std::make_unique<StraightBot>(); }},

@@ -15,6 +15,14 @@
 
 namespace App {
 
+// An upgrade card of the start screen, as the player sees it.
+struct UpgradeCard {
+    std::string name;                 // the card's widget (FireRate, Range, HandLevel, Income)
+    Engine::Vector2 centre{0.0f};     // where a tap on it lands
+    float price = 0.0f;               // the price it shows
+    bool canBuy = false;              // a tap buys it now: money enough, a level left, no advert offered instead
+};
+
 // What a bot may look at before a frame.
 struct BotView {
     int frame = 0;                        // frames stepped so far
@@ -24,6 +32,10 @@ struct BotView {
     std::optional<Engine::Vector2> panelButton;
     // The road ahead, for bots that read it (Bot::RoadAhead); none for the others.
     std::optional<RoadView> road;
+    // The money counter and the upgrade cards on the start screen, for bots that buy (Bot::ReadsUpgrades)
+    // while the game waits for the first tap; empty otherwise.
+    float money = 0.0f;
+    std::vector<UpgradeCard> upgradeCards;
 };
 
 // The widgets BotView::panelButton looks for, in this order.
@@ -54,6 +66,8 @@ public:
     // How many units of road ahead Act reads through BotView::road; 0 for none (reading it walks the
     // scene, so only bots that steer by it pay).
     virtual float RoadAhead() const { return 0.0f; }
+    // Whether Act reads BotView::money and BotView::upgradeCards.
+    virtual bool ReadsUpgrades() const { return false; }
 };
 
 // The part every playing bot shares: when a level ends it presses the panel's button once (lifting a finger

@@ -122,7 +122,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         ->transform(WholeNumber(1, 1000000));
     app.add_option("--width", o.width, "Window width (default: 540)")->transform(WholeNumber(64, 8192));
     app.add_option("--height", o.height, "Window height (default: 960)")->transform(WholeNumber(64, 8192));
-    app.add_option("--bot", o.bot, "Who plays: none, random, straight, greedy (default: none)")->check(CLI::IsMember(BotNames()));
+    app.add_option("--bot", o.bot, "Who plays: none, random, straight, greedy, greedy-buyer (greedy, and on the start screen it buys the cheapest "
+                   "upgrade it can afford until none is left) (default: none)")->check(CLI::IsMember(BotNames()));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as this PNG file");
     auto* every = app.add_option("--screenshot-every", o.screenshotEvery, "Save a PNG every N frames")
                       ->transform(WholeNumber(1, 1000000000));

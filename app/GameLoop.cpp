@@ -36,6 +36,8 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/levelend/LevelEndTypeBase.hpp"
 #include "game/flow/ScoreManager.hpp"
+#include "game/upgrades/UpgradeButton.hpp"
+#include "game/upgrades/UpgradeData.hpp"
 
 namespace App {
 
@@ -66,6 +68,22 @@ std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
             return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
         }
     return std::nullopt;
+}
+
+// The upgrade cards on screen with their prices and whether a tap buys them now, in the order shown.
+std::vector<UpgradeCard> UpgradeCards() {
+    using OrvaneGame::InGame::UpgradeSystem::UpgradeButton;
+    std::vector<UpgradeCard> cards;
+    for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases())
+        for (UpgradeButton* card : canvas->gameObject().GetComponentsInChildren<UpgradeButton>()) {
+            const auto* data = card->Data();
+            const auto* button = card->upgradeButton.Get();
+            if (!data || !button) continue;
+            Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(card->gameObject());
+            cards.push_back({card->gameObject().Name(), Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f),
+                             data->Cost(), button->IsInteractable() && !card->IsRewardedButton()});
+        }
+    return cards;
 }
 
 ScriptHost MakeHost(Engine::Runtime& runtime) {
@@ -208,6 +226,10 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
             for (const char* name : kPanelButtonNames)
                 if (!view.panelButton) view.panelButton = WidgetCenter(name);
         if (const float ahead = bot->RoadAhead(); ahead > 0.0f) view.road = SenseRoad(runtime.GetScene(), ahead);
+        if (bot->ReadsUpgrades() && view.state == OrvaneCore::Managers::GameState::Init) {
+            view.money = LevelEndReporter::Money();
+            view.upgradeCards = UpgradeCards();
+        }
         bot->Act(view, sink);
         const float dt = frontend.FrameTime();
         shotThisFrame = options.screenshotEvery && (frame + 1) % *options.screenshotEvery == 0

@@ -76,4 +76,52 @@ void GreedyBot::Act(const BotView& view, InputSink& input) {
     input.Move(0, _at);
 }
 
+const UpgradeCard* GreedyBuyerBot::Cheapest(const std::vector<UpgradeCard>& cards) {
+    const UpgradeCard* best = nullptr;
+    for (const UpgradeCard& card : cards)
+        if (card.canBuy && (!best || card.price < best->price)) best = &card;
+    return best;
+}
+
+void GreedyBuyerBot::Act(const BotView& view, InputSink& input) {
+    using OrvaneCore::Managers::GameState;
+    if (view.state != GameState::Init || view.panelButton) {
+        // The next start screen is a new chance to buy. A tap still down is lifted first.
+        if (_tapDown) {
+            input.Up(0, _tapAt);
+            _tapDown = false;
+            return;
+        }
+        _shopping = true;
+        _idleTaps = 0;
+        _settle = 0;
+        _play.Act(view, input);
+        return;
+    }
+    if (_tapDown) {
+        // The lift completes the tap: the card sells its level then.
+        input.Up(0, _tapAt);
+        _tapDown = false;
+        _settle = kSettleFrames;
+        return;
+    }
+    if (_settle > 0) {
+        if (--_settle > 0) return;
+        // A tap that took no money bought nothing (something covered the card): after a few, it stops.
+        _idleTaps = view.money < _moneyAtTap ? 0 : _idleTaps + 1;
+        if (_idleTaps >= kMaxIdleTaps) _shopping = false;
+    }
+    if (_shopping) {
+        if (const UpgradeCard* card = Cheapest(view.upgradeCards)) {
+            _tapAt = card->centre;
+            _moneyAtTap = view.money;
+            input.Down(0, _tapAt);
+            _tapDown = true;
+            return;
+        }
+        _shopping = false;
+    }
+    _play.Act(view, input);
+}
+
 }  // namespace App

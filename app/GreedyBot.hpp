@@ -23,4 +23,31 @@ private:
     Engine::Vector2 _at{0.0f};
 };
 
+// The greedy bot that spends its money: on the start screen before each run it taps the cheapest upgrade
+// card it can afford, again and again while one is left, and then plays the run as the greedy bot does.
+class GreedyBuyerBot final : public Bot {
+public:
+    float RoadAhead() const override { return _play.RoadAhead(); }
+    bool ReadsUpgrades() const override { return true; }
+    void Act(const BotView& view, InputSink& input) override;
+
+    // The card it would buy: the cheapest one a tap buys now (the first shown of equal prices); nullptr
+    // when none.
+    static const UpgradeCard* Cheapest(const std::vector<UpgradeCard>& cards);
+
+    // Frames it lets pass after a tap before it looks again, so the cards show the new money and prices.
+    static constexpr int kSettleFrames = 3;
+    // Taps in a row that took no money before it gives up buying until the next start screen.
+    static constexpr int kMaxIdleTaps = 3;
+
+private:
+    GreedyBot _play;
+    bool _tapDown = false;       // its finger is on a card
+    Engine::Vector2 _tapAt{0.0f};
+    float _moneyAtTap = 0.0f;
+    int _settle = 0;
+    int _idleTaps = 0;
+    bool _shopping = true;       // still buying on this start screen
+};
+
 }  // namespace App

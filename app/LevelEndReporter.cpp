@@ -33,19 +33,31 @@ void LevelEndReporter::Track() {
     // What the player sees while a level is played is taken when it loads.
     auto remember = [this] {
         if (auto* g = _gm.Get()) _levelNumber = g->CoreSaveData().LevelNumber + 1;
-        if (auto* l = _lm.Get()) _levelIndex = l->CurrentLevelIndex();
+        if (auto* l = _lm.Get()) {
+            _levelIndex = l->CurrentLevelIndex();
+            _random = l->IsRandom();
+        }
         _runStart = -1.0;
+        _moneyAtStart = Money();
     };
     remember();
     _connections.Add(lm->OnAfterLevelLoad.Add(remember));
     _connections.Add(states->OnGameStateChanged.Add([this](OrvaneCore::Managers::GameState s) {
         // The first tap is seen in the frame (or step) that follows it, so the run began where that one began.
-        if (s == OrvaneCore::Managers::GameState::InGame && _runStart < 0.0)
+        if (s == OrvaneCore::Managers::GameState::InGame && _runStart < 0.0) {
             _runStart = Engine::Time::CurrentTime() - Engine::Time::DeltaTime();
+            // What was spent on the start screen is not part of what the run earns.
+            _moneyAtStart = Money();
+        }
     }));
     _connections.Add(gm->OnLevelWinStarted.Add([this] { _won = true; }));
     _connections.Add(gm->OnLevelFailStarted.Add([this] { _won = false; }));
     _connections.Add(gm->OnLevelComplete.Add([this] { Report(); }));
+}
+
+float LevelEndReporter::Money() {
+    auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
+    return gm && gm->gameScore ? gm->gameScore->Value() : 0.0f;
 }
 
 void LevelEndReporter::AddRunFields(nlohmann::ordered_json& line) {
@@ -80,13 +92,13 @@ void LevelEndReporter::AddUpgradeLevels(nlohmann::ordered_json& line) {
 }
 
 void LevelEndReporter::Report() {
-    auto* gm = _gm.Get();
     nlohmann::ordered_json line;
     line["event"] = "level_end";
     line["result"] = _won ? "won" : "failed";
     line["level_number"] = _levelNumber;
     line["level_index"] = _levelIndex;
-    line["money"] = gm && gm->gameScore ? gm->gameScore->Value() : 0.0f;
+    const float money = Money();
+    line["money"] = money;
     // A level ended before any run (a cheat in the waiting state) took no time; milliseconds are enough.
     const double seconds = _runStart < 0.0 ? 0.0 : Engine::Time::CurrentTime() - _runStart;
     line["time"] = std::round(seconds * 1000.0) / 1000.0;
@@ -99,6 +111,10 @@ void LevelEndReporter::Report() {
     const auto* section = OrvaneGame::LevelEnd::LevelEndTypeBase::Current();
     line["columns"] = section ? section->BrokenColumns() : 0;
     line["bonus_money"] = section ? section->BonusMoney() : 0.0f;
+    // Whether the level came from the random pool (then level_index is an index into the pool).
+    line["random"] = _random;
+    line["money_earned"] = money - _moneyAtStart;
+    AddUpgradeLevels(line);
     _summary.Line(line);
     ++_levelEnds;
 }

@@ -1,7 +1,8 @@
 // Writes a summary line for every level end: result, the level number the player saw, the index of the level
 // played, the money total after it, the seconds of game time the run took (from its first tap) and where the
-// figure was, the arms on the wheel and the slaps of the run so far, and the columns the bonus section's
-// hands broke with the money they paid.
+// figure was, the arms on the wheel and the slaps of the run so far, the columns the bonus section's
+// hands broke with the money they paid, whether the level came from the random pool, the money the run earned
+// in all and the upgrade levels it ran with.
 #pragma once
 #include <functional>
 
@@ -31,6 +32,8 @@ public:
     static void AddRunFields(nlohmann::ordered_json& line);
     // "upgrades": the level of every upgrade the upgrade manager holds, by name ({} without one).
     static void AddUpgradeLevels(nlohmann::ordered_json& line);
+    // The money the player holds now (0 without a game manager).
+    static float Money();
 
 private:
     void Report();
@@ -42,8 +45,10 @@ private:
     Engine::ConnectionList _connections;
     int _levelNumber = 0;
     int _levelIndex = 0;
+    bool _random = false;
     bool _won = false;
     double _runStart = -1.0;   // game time the current level's run began; negative before its first tap
+    float _moneyAtStart = 0.0f;   // the money when the run began (when the level loaded, before its first tap)
     int _levelEnds = 0;
 };
 

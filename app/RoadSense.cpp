@@ -1,7 +1,11 @@
 #include "app/RoadSense.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -18,6 +22,10 @@
 #include "game/doors/CapacityDoor.hpp"
 #include "game/doors/BaseCollectable.hpp"
 #include "game/doors/CountingDoor.hpp"
+#include "game/doors/HandDoor.hpp"
+#include "game/doors/Money.hpp"
+#include "game/arms/Arm.hpp"
+#include "game/arms/PlayerArmManager.hpp"
 #include "game/doors/StarUpgradeDoor.hpp"
 #include "game/doors/UpgradeDoor.hpp"
 #include "game/player/detectors/HandDetector.hpp"
@@ -64,7 +72,52 @@ private:
     float _ahead;
 };
 
+// The scene's components of each of the kinds T, every list in scene order, from one pass over the scene.
+// Whether a component is of a kind is worked out once per dynamic type and remembered: a dynamic_cast across
+// the game's libraries compares type names, and a bot reading the road every frame would otherwise pay for
+// one on every component for every kind.
+template <class... T>
+class SceneKinds {
+    static_assert(sizeof...(T) <= 32);
+
+public:
+    explicit SceneKinds(const Engine::Scene& scene) {
+        for (Engine::Component* c : scene.FindObjectsOfType<Engine::Component>())
+            if (const uint32_t kinds = KindsOf(*c)) Sort<0, T...>(*c, kinds);
+    }
+    template <class U>
+    const std::vector<const U*>& Of() const { return std::get<std::vector<const U*>>(_lists); }
+
+private:
+    static uint32_t KindsOf(const Engine::Component& c) {
+        static std::unordered_map<const std::type_info*, uint32_t> known;   // bots run on the main thread
+        auto [at, added] = known.try_emplace(&typeid(c), 0u);
+        if (added) {
+            uint32_t bit = 1;
+            ((at->second |= dynamic_cast<const T*>(&c) ? bit : 0u, bit <<= 1), ...);
+        }
+        return at->second;
+    }
+    template <size_t I, class U, class... Rest>
+    void Sort(const Engine::Component& c, uint32_t kinds) {
+        if (kinds & (1u << I)) std::get<I>(_lists).push_back(dynamic_cast<const U*>(&c));
+        if constexpr (sizeof...(Rest) > 0) Sort<I + 1, Rest...>(c, kinds);
+    }
+
+    std::tuple<std::vector<const T*>...> _lists;
+};
+
 }  // namespace
+
+float HandDoorWorth(int doorLevel, int handCount, std::span<const int> armLevels) {
+    std::vector<int> weakest(armLevels.begin(), armLevels.end());
+    std::sort(weakest.begin(), weakest.end());
+    const size_t n = std::min(weakest.size(), static_cast<size_t>(std::max(0, handCount)));
+    int gain = 0;
+    for (size_t i = 0; i < n; ++i) gain += doorLevel - weakest[i];
+    if (gain < 0) return -3.0f;
+    return gain == 0 ? 0.0f : 2.0f + 2.0f * static_cast<float>(gain);
+}
 
 RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     RoadView view;
@@ -77,38 +130,65 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     if (const auto* body = player->gameObject().GetComponent<Engine::Rigidbody>())
         if (const auto b = ObjectBounds(player->gameObject(), body)) view.halfWidth = 0.5f * (b->max.x - b->min.x);
 
+    using OrvaneGame::InGame::Interactable::BaseObstacle;
+    using Game::Scripts::InGame::Utility::HandObstacle;
+    using Game::Scripts::InGame::Player::CountingDoor;
+    using Game::Scripts::InGame::CapacitySystem::CapacityDoor;
+    using Game::Scripts::InGame::CapacitySystem::CapacityCollectableHolder;
+    namespace Doors = OrvaneGame::InGame::Interactable::DoorSystem;
+    using OrvaneGame::InGame::Interactable::Collectable::BaseCollectable;
+    using OrvaneGame::InGame::HandDoor;
+    using OrvaneGame::InGame::Money;
+    using Game::Scripts::InGame::Player::BreakablePlane;
+    const SceneKinds<BaseObstacle, HandObstacle, CountingDoor, CapacityDoor, CapacityCollectableHolder, Doors::UpgradeDoor,
+                     Doors::StarUpgradeDoor, BaseCollectable, HandDoor, Money, BreakablePlane>
+        found(scene);
+
     Collector seen(view.runner, ahead);
     // Obstacles knock the figure back; an unbroken hand obstacle also takes experience.
-    for (const auto* obstacle : scene.FindObjectsOfType<OrvaneGame::InGame::Interactable::BaseObstacle>())
+    for (const auto* obstacle : found.Of<BaseObstacle>())
         if (!obstacle->StoppedListening()) seen.Add(obstacle->playerDetector, -5.0f);
-    for (const auto* obstacle : scene.FindObjectsOfType<Game::Scripts::InGame::Utility::HandObstacle>())
+    for (const auto* obstacle : found.Of<HandObstacle>())
         if (obstacle->IsActive()) seen.Add(obstacle->playerDetector, -4.0f);
     // Fire-rate and range doors hand over what their buttons counted: the door is worth its amount, and the
     // button in front of it is worth slapping while it still counts.
-    for (const auto* door : scene.FindObjectsOfType<Game::Scripts::InGame::Player::CountingDoor>()) {
+    for (const auto* door : found.Of<CountingDoor>()) {
         const float amount = door->CurrentRealValue();
         seen.Add(door->playerDetector, amount < 0.0f ? -3.0f : 2.0f + 3.0f * amount);
         if (door->IsCounting())
             if (const auto* button = door->groundButton.Get(); button && !button->IsClosed()) seen.Add(button->handDetector, 1.5f);
     }
     // A capacity door adds the arms its slider earned; the block that feeds it is worth slapping while open.
-    for (const auto* door : scene.FindObjectsOfType<Game::Scripts::InGame::CapacitySystem::CapacityDoor>())
+    for (const auto* door : found.Of<CapacityDoor>())
         seen.Add(door->playerDetector, 2.0f + 4.0f * static_cast<float>(door->ArmCount()));
-    for (const auto* holder : scene.FindObjectsOfType<Game::Scripts::InGame::CapacitySystem::CapacityCollectableHolder>())
+    for (const auto* holder : found.Of<CapacityCollectableHolder>())
         if (!holder->IsClosed()) seen.Add(holder->handDetector, 2.0f);
     // An upgrade or star door's value pays on passing (the shipped levels burst it as coins); a negative one
     // is worth going round. The hands in front of the figure raise what lies in its lane.
-    namespace Doors = OrvaneGame::InGame::Interactable::DoorSystem;
     auto doorWorth = [](float value) { return value < 0.0f ? -2.0f : 1.0f + 0.5f * value; };
-    for (const auto* door : scene.FindObjectsOfType<Doors::UpgradeDoor>())
+    for (const auto* door : found.Of<Doors::UpgradeDoor>())
         if (!door->StoppedListening()) seen.Add(door->playerDetector, doorWorth(static_cast<float>(door->CurrentDoorValue())));
-    for (const auto* door : scene.FindObjectsOfType<Doors::StarUpgradeDoor>())
+    for (const auto* door : found.Of<Doors::StarUpgradeDoor>())
         if (!door->StoppedListening()) seen.Add(door->playerDetector, doorWorth(door->TotalStarUpgradeValue()));
     // A counted pick-up with a negative number jolts the figure.
-    for (const auto* pickUp : scene.FindObjectsOfType<OrvaneGame::InGame::Interactable::Collectable::BaseCollectable>())
+    for (const auto* pickUp : found.Of<BaseCollectable>())
         if (!pickUp->StoppedListening()) seen.Add(pickUp->playerDetector, pickUp->count < 0.0f ? -2.0f : 1.0f + 0.1f * pickUp->count);
+    // A hand door hands its level to the weakest arms; its button pumps the level up while the door can rise.
+    std::vector<int> armLevels;
+    if (const auto* ring = player->playerArmManager.Get())
+        for (const auto& arm : ring->currentArms)
+            if (arm) armLevels.push_back(arm->Level());
+    for (const auto* door : found.Of<HandDoor>()) {
+        if (door->InteractedWithPlayer()) continue;
+        seen.Add(door->playerDetector, HandDoorWorth(door->HandLevel(), door->handCount, armLevels));
+        if (door->HandLevel() < HandDoor::MaxHandLevel)
+            if (const auto* button = door->groundButton.Get(); button && !button->IsClosed()) seen.Add(button->handDetector, 1.5f);
+    }
+    // Money pieces on the road are the hands' to take, each worth its value.
+    for (const auto* money : found.Of<Money>())
+        if (!money->TriggeredWithHand()) seen.Add(money->handDetector, 0.2f * static_cast<float>(money->MoneyValue()));
     // Slaps on a breakable floor spill experience.
-    for (const auto* plane : scene.FindObjectsOfType<Game::Scripts::InGame::Player::BreakablePlane>())
+    for (const auto* plane : found.Of<BreakablePlane>())
         seen.Add(&plane->gameObject(), 0.5f);
     view.items = std::move(seen.items);
     return view;

@@ -2,6 +2,7 @@
 // it as strips across the road, each with how much the run gains (positive) or loses (negative) by the
 // figure running through it. The game's own objects are read directly; nothing in the game serves bots.
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -27,5 +28,10 @@ struct RoadView {
 
 // Empty items and a zero reach when there is no live figure.
 RoadView SenseRoad(const Engine::Scene& scene, float ahead);
+
+// What running through a hand door is worth to a wheel whose arms hold hands of `armLevels`: the door gives
+// `handCount` hands of its level to the weakest arms, so it pays by the levels those arms gain, costs when
+// it would give them weaker hands, and is worth nothing when it changes nothing.
+float HandDoorWorth(int doorLevel, int handCount, std::span<const int> armLevels);
 
 }  // namespace App

@@ -3,8 +3,10 @@
 // bot presses the level-end panel's button once; the greedy bot steers for the lane worth most.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/GreedyBot.hpp"
@@ -84,7 +86,7 @@ TEST(RandomBot, TheSameSeedPlaysTheSameTouchesInsideThePlayArea) {
 TEST(Bots, APlayingBotPressesTheLevelEndPanelsButtonOnceAndPlaysOnAfterIt) {
     using OrvaneCore::Managers::GameState;
     const Engine::Vector2 button(270.0f, 671.0f);
-    for (const char* name : {"straight", "random", "greedy"}) {
+    for (const char* name : {"straight", "random", "greedy", "greedy-buyer"}) {
         // 0..199 playing, 200..259 the panel is up, 260.. the next level waits for its tap.
         for (int panelAt : {200, 203, 217}) {   // different moments of the bot's own touches
             auto bot = App::MakeBot(name, 3);
@@ -128,6 +130,10 @@ TEST(GreedyBot, HeadsForTheLaneWorthMostAhead) {
         {"the nearer of two equal doors", 0.0f, {{-1.6f, -1.0f, 4.0f, 2.0f}, {1.0f, 1.6f, 12.0f, 2.0f}}, -1.3f},
         {"a door worth more than the obstacle in front of it costs", 0.0f,
          {{-1.6f, -1.0f, 3.0f, -1.0f}, {-1.6f, -1.0f, 6.0f, 5.0f}}, -1.3f},
+        {"a hand door that raises two weak arms over a coin door of 3", 0.0f,
+         {{-1.6f, -1.0f, 8.0f, App::HandDoorWorth(3, 2, std::vector{1, 1, 2})}, {1.0f, 1.6f, 8.0f, 2.5f}}, -1.3f},
+        {"a hand door weaker than the arms: goes round it on the nearer side", 0.2f,
+         {{-0.6f, 0.6f, 4.0f, App::HandDoorWorth(1, 2, std::vector{3, 3, 3})}}, 1.0f},
     };
     for (const Case& c : cases) {
         App::RoadView road;
@@ -137,6 +143,100 @@ TEST(GreedyBot, HeadsForTheLaneWorthMostAhead) {
         road.items = c.items;
         EXPECT_NEAR(App::GreedyBot::BestLane(road), c.lane, 0.3f) << c.what;
     }
+}
+
+TEST(GreedyBot, AHandDoorIsWorthTheLevelsItsHandsGiveTheWeakestArms) {
+    struct Case {
+        const char* what;
+        int doorLevel, handCount;
+        std::vector<int> arms;
+        float worth;
+    };
+    const Case cases[] = {
+        {"two hands of 3 for arms of 1 and 1: four levels", 3, 2, {2, 1, 1}, 10.0f},
+        {"the weakest arms get them, whatever the wheel's order", 3, 1, {3, 3, 1}, 6.0f},
+        {"more hands than arms: every arm", 2, 5, {1, 1}, 6.0f},
+        {"a door of the arms' own level changes nothing", 2, 2, {2, 2, 2}, 0.0f},
+        {"weaker hands than the arms hold cost", 1, 1, {2, 4}, -3.0f},
+        {"no arms, nothing to gain", 5, 1, {}, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(App::HandDoorWorth(c.doorLevel, c.handCount, c.arms), c.worth) << c.what;
+}
+
+// The start screen as the buying bot sees it: four cards, and money that a purchase lowers by the price.
+struct Shop {
+    explicit Shop(float holds) : money(holds) {}
+    float money;
+    std::vector<App::UpgradeCard> cards = {{"FireRate", {60, 800}, 75, false},
+                                           {"Range", {200, 800}, 50, false},
+                                           {"HandLevel", {340, 800}, 100, false},
+                                           {"Income", {480, 800}, 50, false}};
+    bool sells = true;   // false: something covers the cards and taps buy nothing
+
+    void Show(App::BotView& view) {
+        for (auto& card : cards) card.canBuy = card.price <= money;
+        view.money = money;
+        view.upgradeCards = cards;
+    }
+    // A tap that went down and came up on a card buys it, at a price a quarter higher next time.
+    void Tapped(const Recorder::Event& down, const Recorder::Event& up) {
+        for (auto& card : cards)
+            if (sells && down.at == card.centre && up.at == card.centre && card.price <= money) {
+                money -= card.price;
+                card.price *= 1.25f;
+                bought.push_back(card.name);
+            }
+    }
+    std::vector<std::string> bought;
+};
+
+// Plays the start screen for `frames` frames; returns the touches of the frames after the shopping.
+std::vector<Recorder::Event> Shopping(Shop& shop, int frames) {
+    auto bot = App::MakeBot("greedy-buyer", 1);
+    EXPECT_TRUE(bot->ReadsUpgrades());
+    Recorder rec;
+    App::BotView view;
+    view.state = OrvaneCore::Managers::GameState::Init;
+    std::vector<Recorder::Event> afterShop;
+    for (int f = 0; f < frames; ++f) {
+        shop.Show(view);
+        const size_t before = rec.events.size();
+        bot->Act(view, rec);
+        for (size_t i = before; i < rec.events.size(); ++i) {
+            const auto& e = rec.events[i];
+            const bool onCard = std::any_of(shop.cards.begin(), shop.cards.end(), [&](const auto& c) { return c.centre == e.at; });
+            if (e.kind == 'u' && i > 0 && rec.events[i - 1].kind == 'd' && onCard) shop.Tapped(rec.events[i - 1], e);
+            if (!onCard) afterShop.push_back(e);
+        }
+    }
+    return afterShop;
+}
+
+TEST(GreedyBuyerBot, BuysTheCheapestCardItCanAffordUntilNoneIsLeftAndThenStartsTheRun) {
+    Shop shop(230.0f);
+    const auto afterShop = Shopping(shop, 120);
+    // 50 Range, 50 Income (the first shown of equal prices is Range), then 62.5 for either: Range again;
+    // 67.5 left, and Income at 62.5 once more leaves 5.
+    const std::vector<std::string> expected = {"Range", "Income", "Range", "Income"};
+    EXPECT_EQ(shop.bought, expected);
+    EXPECT_NEAR(shop.money, 5.0f, 1e-3f);
+    ASSERT_FALSE(afterShop.empty()) << "it starts the run when nothing is left to buy";
+    EXPECT_EQ(afterShop.front().kind, 'd');
+    EXPECT_GT(afterShop.front().at.y, 500.0f);
+    EXPECT_LT(afterShop.front().at.y, 700.0f) << "the starting tap is on the play area, clear of the cards";
+
+    Shop poor(40.0f);
+    EXPECT_FALSE(Shopping(poor, 5).empty()) << "with nothing affordable it starts at once";
+    EXPECT_TRUE(poor.bought.empty());
+}
+
+TEST(GreedyBuyerBot, StopsTappingCardsThatTakeNoMoneyAndPlays) {
+    Shop covered(500.0f);
+    covered.sells = false;
+    const auto afterShop = Shopping(covered, 200);
+    EXPECT_TRUE(covered.bought.empty());
+    ASSERT_FALSE(afterShop.empty()) << "after a few taps that bought nothing it plays instead of tapping for ever";
+    EXPECT_EQ(afterShop.front().kind, 'd');
 }
 
 TEST(GreedyBot, SteersTheFigureWithOneHeldFingerAndBackToTheMiddleInTheBonusSection) {

@@ -1,0 +1,157 @@
+// The balance tools end to end: the buying greedy bot spends the money it holds on the cheapest cards
+// through the start screen, and scripts/balance plays a small campaign with every bot, writes one CSV row
+// per level played and draws the chart as a real PNG.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Shell.hpp"
+#include "support/TempDataFolder.hpp"
+#include "support/TestContent.hpp"
+
+namespace {
+
+nlohmann::json ReadSave(const std::filesystem::path& file) {
+    std::string text = TestSupport::ReadBytes(file);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return nlohmann::json::parse(text);
+}
+
+nlohmann::json ExitLine(const std::string& out) {
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(R"({"event":"exit")", 0) == 0) return nlohmann::json::parse(line);
+    return {};
+}
+
+TEST(GreedyBuyerEndToEnd, SpendsWhatItHoldsOnTheCheapestCardsAndThenRuns) {
+    const auto data = TestSupport::MakeTempDir("e2e-buyer");
+    const auto script = data / "money.txt";
+    std::ofstream(script) << "wait 5\ncheat money 130\nwait 2\nquit\n";
+    const TestSupport::Result rich = TestSupport::RunOrvane("--headless --scene GameScene --data-dir " + data.string() +
+                                                            " --script " + script.string());
+    ASSERT_EQ(rich.status, 0) << rich.out;
+
+    // Fire rate and range cost 50 each at level 0 and 75 at level 1: two purchases, 30 left.
+    const TestSupport::Result r = TestSupport::RunOrvane("--headless --scene GameScene --bot greedy-buyer --frames 60 "
+                                                         "--summary - --data-dir " + data.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json exit = ExitLine(r.out);
+    ASSERT_TRUE(exit.contains("upgrades")) << r.out;
+    EXPECT_EQ(exit["upgrades"], nlohmann::json::parse(R"({"FireRate":1,"Range":1,"HandLevel":0,"Income":0})"))
+        << exit.dump();
+    EXPECT_EQ(exit["state"], "InGame") << "it starts the run once nothing is left to buy";
+    EXPECT_EQ(ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>(), 30.0);
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(TestSupport::ReadBytes(file));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, ',');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// The shipped content cut down to one campaign level and one of the random pool, so the run stays short.
+std::filesystem::path TwoLevelContent() {
+    const auto dir = TestSupport::MakeTempDir("e2e-balance-content");
+    std::filesystem::copy(ORVANE_TEST_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    const auto manager = dir / "templates/managers/LevelManager.json";
+    nlohmann::json lm = nlohmann::json::parse(TestSupport::ReadBytes(manager), nullptr, true, true);
+    auto& c = lm["components"][0];
+    c["levelList"] = nlohmann::json::array({c["levelList"][0]});
+    c["randomLevelList"] = nlohmann::json::array({c["randomLevelList"][0]});
+    c["tutorialLevelCount"] = 0;
+    TestSupport::WriteBytes(manager, lm.dump(1));
+    return dir;
+}
+
+TEST(BalanceScript, PlaysEveryLevelWithEveryBotIntoOneCsvRowEachAndDrawsTheChart) {
+    const auto content = TwoLevelContent();
+    const auto out = TestSupport::MakeTempDir("e2e-balance-out");
+    const TestSupport::Result r = TestSupport::Shell(
+        "ORVANE_BINARY=" + std::string(ORVANE_BINARY) + " BALANCE_CHART=" + std::string(ORVANE_BALANCE_CHART) +
+        " timeout 120 " + ORVANE_SOURCE_DIR + "/scripts/balance " + out.string() + " --content " + content.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    const auto rows = ReadCsv(out / "balance.csv");
+    ASSERT_FALSE(rows.empty());
+    const std::vector<std::string> header = {"bot", "level_number", "level_index", "random", "result",
+                                             "time", "money", "columns", "arms", "hand_level"};
+    EXPECT_EQ(rows[0], header);
+    // Every bot wins the campaign level and then the pool's level once; a failed try adds a row.
+    std::map<std::string, std::vector<std::string>> won;   // bot -> "level_number/random" of its wins
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), header.size()) << "row " << i;
+        if (rows[i][4] == "won") won[rows[i][0]].push_back(rows[i][1] + "/" + rows[i][3]);
+        EXPECT_GE(std::stod(rows[i][6]), 0.0) << "money earned, row " << i;
+    }
+    const std::vector<std::string> levels = {"1/0", "2/1"};
+    for (const char* bot : {"straight", "greedy", "greedy-buyer"}) EXPECT_EQ(won[bot], levels) << bot << "\n" << r.out;
+
+    const std::string png = TestSupport::ReadBytes(out / "balance.png");
+    ASSERT_GE(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndian(png, 16), 1200u);
+    EXPECT_EQ(BigEndian(png, 20), 800u);
+    for (const char* target : {"target 1: ", "target 2: ", "target 3: "})
+        EXPECT_TRUE(std::regex_search(r.out, std::regex(std::string(target) + ".*(HOLDS|MISSED)"))) << r.out;
+}
+
+TEST(BalanceScript, AContentWithoutALevelManagerIsNamedAndNothingIsPlayed) {
+    const auto content = TestSupport::MakeTempDir("e2e-balance-empty");
+    std::filesystem::create_directories(content / "templates");
+    const auto out = TestSupport::MakeTempDir("e2e-balance-none");
+    const TestSupport::Result r = TestSupport::Shell(
+        "ORVANE_BINARY=" + std::string(ORVANE_BINARY) + " BALANCE_CHART=" + std::string(ORVANE_BALANCE_CHART) + " " +
+        ORVANE_SOURCE_DIR + "/scripts/balance " + out.string() + " --content " + content.string());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("expected one level manager"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(out / "balance.csv"));
+}
+
+TEST(BalanceChart, ABadTableIsNamedByFileLineAndColumnAndNoPictureIsWritten) {
+    const auto dir = TestSupport::MakeTempDir("e2e-chart");
+    const std::string header = "bot,level_number,level_index,random,result,time,money,columns,arms,hand_level\n";
+    struct Case {
+        const char* what;
+        std::string csv, message;
+    };
+    const Case cases[] = {
+        {"a column missing", "bot,level_number,random,result,time\ngreedy,1,0,won,3\n", "no column 'money'"},
+        {"a number that is none", header + "greedy,one,0,0,won,3,10,5,5,1\n", ":2: level_number: 'one' is not a number"},
+        {"a short row", header + "greedy,1,0,0,won\n", ":2: 5 cells, the header has 10"},
+        {"no rows", header, "no levels played"},
+    };
+    for (const Case& c : cases) {
+        const auto csv = dir / "balance.csv", png = dir / "balance.png";
+        TestSupport::WriteBytes(csv, c.csv);
+        const TestSupport::Result r =
+            TestSupport::Shell(std::string(ORVANE_BALANCE_CHART) + " " + csv.string() + " " + png.string());
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.out.find(csv.string()), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.what;
+    }
+}
+
+}  // namespace
