@@ -13,6 +13,7 @@
 #include "engine/camera/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Surroundings.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/ui/RichText.hpp"
@@ -51,6 +52,7 @@ struct WorldRenderer::View {
     float focalPx = 1.0f;   // pixels per world unit at depth 1
     Vector3 toLight{0, 1, 0};
     const LightSettings* light = nullptr;
+    const Engine::LookPalette* palette = nullptr;   // the scene's surroundings, if it has them
 
     Vector4 Shade(const Vector4& albedo, const Vector3& normal, float depth, bool lit) const {
         Vector3 rgb(albedo);
@@ -125,9 +127,16 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     view.focalPx = proj[1][1] * view.height * 0.5f;
     const float len = glm::length(light.towardsLight);
     view.toLight = len > 1e-6f ? light.towardsLight / len : Engine::Math::Up;
-    view.light = &light;
+    // The palette showing sets the fog, so distant things melt into its horizon.
+    LightSettings lit = light;
+    if (const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene)) {
+        view.palette = &surroundings->Palette();
+        lit.fogColor = view.palette->fog;
+    }
+    view.light = &lit;
 
     AddMeshes(scene, view);
+    AddScenery(scene, view);
     if (text) AddLabels(scene, view, *text);
     AddParticles(scene, view);
     AddTrails(scene, view);
@@ -140,6 +149,32 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     _stats.vertices = static_cast<int>(_vertices.size());
 }
 
+namespace {
+// Half the size of each primitive before scaling (see MeshRenderer).
+Vector3 PrimitiveHalfExtent(Engine::PrimitiveType type) {
+    switch (type) {
+        case Engine::PrimitiveType::Cylinder:
+        case Engine::PrimitiveType::Capsule: return {0.5f, 1.0f, 0.5f};
+        case Engine::PrimitiveType::Plane: return {5.0f, 0.0f, 5.0f};
+        case Engine::PrimitiveType::Quad: return {0.5f, 0.5f, 0.0f};
+        case Engine::PrimitiveType::Box:
+        case Engine::PrimitiveType::Sphere: break;
+    }
+    return Vector3(0.5f);
+}
+// The world box around a local box `half` wide under `model`: centre and half extent.
+void WorldBox(const Matrix4& model, const Vector3& half, Vector3& centre, Vector3& extent) {
+    centre = Vector3(model[3]);
+    extent = glm::abs(Vector3(model[0])) * half.x + glm::abs(Vector3(model[1])) * half.y +
+             glm::abs(Vector3(model[2])) * half.z;
+}
+// Shadows fall on the road's surface (or the bank under a prop); things sunk below it (in a hole, fallen
+// off) cast none, and the shadow fades as its object rises.
+constexpr float kGroundY = 0.0f;
+constexpr float kShadowLift = 0.02f;
+constexpr float kShadowFadeHeight = 2.5f;
+}  // namespace
+
 void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
     for (Engine::MeshRenderer* r : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
@@ -148,55 +183,109 @@ void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
         const int tx = Engine::Math::RoundToIntChecked(tiling.x, 1);
         const int tz = Engine::Math::RoundToIntChecked(tiling.y, 1);
         const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz);
-        const Vector4 albedo = ToVec(r->MainColor());
+        Color color = r->MainColor();
+        if (r->palette != Engine::PaletteRole::None && view.palette) {
+            const float alpha = color.a;
+            color = view.palette->RoleColor(r->palette, color);
+            color.a = alpha;
+        }
+        const Vector4 albedo = ToVec(color);
         if (albedo.w <= 0.0f) continue;
         const float contrast = material && (tx > 1 || tz > 1) ? material->GetFloat("_Checker", 0.1f) : 0.0f;
         const int parityShift = material ? (Engine::Math::ToIntChecked(std::floor(material->offset.x)) +
                                             Engine::Math::ToIntChecked(std::floor(material->offset.y))) & 1
                                          : 0;
         const Matrix4& model = r->transform().LocalToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const Matrix4 mvp = view.viewProj * model;
-
-        _clipScratch.resize(mesh.vertices.size());
-        _worldScratch.resize(mesh.vertices.size());
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            const Vector4 p(mesh.vertices[i].position, 1.0f);
-            _worldScratch[i] = Vector3(model * p);
-            _clipScratch[i] = mvp * p;
-        }
-        if (mesh.smooth) {
-            _colorScratch.resize(mesh.vertices.size());
-            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-                Vector3 n = normalMatrix * mesh.vertices[i].normal;
-                const float nl = glm::length(n);
-                n = nl > 1e-8f ? n / nl : Engine::Math::Up;
-                _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, r->lit);
-            }
-        }
-        for (const MeshTriangle& t : mesh.triangles) {
-            const Vector3& a = _worldScratch[t.a];
-            Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
-            if (mirrored) n = -n;
-            if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
-            ClipVertex poly[3];
-            const uint16_t idx[3] = {t.a, t.b, t.c};
-            if (mesh.smooth) {
-                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
-            } else {
-                const float nl = glm::length(n);
-                const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
-                const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
-                Vector4 c = albedo;
-                if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
-                // One colour for the whole face keeps SDL on its fast uniform fill.
-                const Vector4 shaded = view.Shade(c, unit, depth, r->lit);
-                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
-            }
-            AddPolygon(view, poly, 3, r->sortingOrder, nullptr);
+        AddMesh(view, mesh, model, albedo, r->lit, r->sortingOrder, contrast, parityShift);
+        if (r->shadow) {
+            Vector3 centre, extent;
+            WorldBox(model, PrimitiveHalfExtent(r->primitive), centre, extent);
+            AddShadow(view, centre, extent, kGroundY);
         }
     }
+}
+
+void WorldRenderer::AddScenery(const Engine::Scene& scene, const View& view) {
+    const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene);
+    if (!surroundings) return;
+    _scenery.clear();
+    // From a little behind the camera to its far plane, along the road.
+    const float z = view.eye.z;
+    Scenery::Build(*surroundings, z - 12.0f, z + view.farW, _scenery);
+    for (const SceneryPiece& piece : _scenery) {
+        AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0);
+        if (piece.shadow) {
+            // Props stand on the bank: the shadow lies there, as wide as the prop.
+            Vector3 centre, extent;
+            WorldBox(piece.model, Vector3(0.5f), centre, extent);
+            AddShadow(view, {centre.x, Scenery::kBankTop, centre.z}, {extent.x, 0.0f, extent.z}, Scenery::kBankTop);
+        }
+    }
+}
+
+void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& model, const Vector4& albedo, bool lit,
+                            int order, float contrast, int parityShift) {
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const Matrix4 mvp = view.viewProj * model;
+
+    _clipScratch.resize(mesh.vertices.size());
+    _worldScratch.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector4 p(mesh.vertices[i].position, 1.0f);
+        _worldScratch[i] = Vector3(model * p);
+        _clipScratch[i] = mvp * p;
+    }
+    if (mesh.smooth) {
+        _colorScratch.resize(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            Vector3 n = normalMatrix * mesh.vertices[i].normal;
+            const float nl = glm::length(n);
+            n = nl > 1e-8f ? n / nl : Engine::Math::Up;
+            _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, lit);
+        }
+    }
+    for (const MeshTriangle& t : mesh.triangles) {
+        const Vector3& a = _worldScratch[t.a];
+        Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
+        if (mirrored) n = -n;
+        if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
+        ClipVertex poly[3];
+        const uint16_t idx[3] = {t.a, t.b, t.c};
+        if (mesh.smooth) {
+            for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
+        } else {
+            const float nl = glm::length(n);
+            const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
+            const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
+            Vector4 c = albedo;
+            if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
+            // One colour for the whole face keeps SDL on its fast uniform fill.
+            const Vector4 shaded = view.Shade(c, unit, depth, lit);
+            for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
+        }
+        AddPolygon(view, poly, 3, order, nullptr);
+    }
+}
+
+void WorldRenderer::AddShadow(const View& view, const Vector3& centre, const Vector3& halfExtent, float groundY) {
+    if (!_softDisc) return;
+    const float bottom = centre.y - halfExtent.y;
+    if (!std::isfinite(bottom) || bottom < groundY - 0.3f) return;
+    const float height = std::max(0.0f, bottom - groundY);
+    const float alpha = view.light->shadowAlpha * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
+    if (alpha < 0.02f) return;
+    // A little wider than the footprint, and softer the higher its object is.
+    const float grow = 1.25f + 0.2f * height;
+    const float rx = halfExtent.x * grow + 0.1f, rz = halfExtent.z * grow + 0.1f;
+    const float y = groundY + kShadowLift;
+    const Vector3 corners[4] = {{centre.x - rx, y, centre.z + rz}, {centre.x + rx, y, centre.z + rz},
+                                {centre.x + rx, y, centre.z - rz}, {centre.x - rx, y, centre.z - rz}};
+    const Engine::Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ClipVertex poly[4];
+    for (int k = 0; k < 4; ++k) poly[k] = {view.viewProj * Vector4(corners[k], 1.0f), {0.0f, 0.0f, 0.0f, alpha}, uvs[k]};
+    // On the road, under everything that stands on it.
+    AddPolygon(view, poly, 4, -1, _softDisc);
 }
 
 void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, TextCache& text) {

@@ -1,5 +1,7 @@
-// Draws the scene through a camera: every enabled MeshRenderer with its material colour under one
-// directional light and an ambient term, world-space TextLabels, particles and trails. Everything becomes
+// Draws the scene through a camera: every enabled MeshRenderer with its material colour (or its palette
+// colour) under one directional light and an ambient term, soft shadows under the meshes that ask for
+// them, the banks and scenery beside the road when the scene has Surroundings, world-space TextLabels,
+// particles and trails. Everything becomes
 // screen triangles, clipped at the near plane, sorted by sorting order and then far to near, and handed to
 // SDL's renderer in as few calls as their textures and blending allow.
 #pragma once
@@ -9,11 +11,13 @@
 #include <SDL.h>
 
 #include "app/render/Clip.hpp"
+#include "app/render/Scenery.hpp"
 #include "engine/core/Math.hpp"
 
 namespace Engine {
 class Camera;
 class Scene;
+struct LookPalette;
 }  // namespace Engine
 
 namespace Render {
@@ -28,6 +32,7 @@ struct LightSettings {
     float fogStart = 60.0f;    // world units from the camera
     float fogEnd = 300.0f;
     float fogMax = 0.65f;
+    float shadowAlpha = 0.32f;   // darkness of a shadow on the ground under a resting object
 };
 
 class WorldRenderer {
@@ -43,6 +48,9 @@ public:
     void Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height, TextCache* text);
     void Submit(SDL_Renderer* renderer);
     const Stats& LastStats() const { return _stats; }
+    // The soft round picture shadows are drawn with (white, fading out from the middle); without one no
+    // shadows are drawn. Owned by the caller.
+    void SetSoftDisc(SDL_Texture* disc) { _softDisc = disc; }
 
     LightSettings light;
 
@@ -58,6 +66,12 @@ private:
     struct View;
 
     void AddMeshes(const Engine::Scene& scene, const View& view);
+    void AddScenery(const Engine::Scene& scene, const View& view);
+    // One mesh with its model matrix; `contrast` darkens every other checker cell.
+    void AddMesh(const View& view, const Mesh& mesh, const Engine::Matrix4& model, const Engine::Vector4& albedo,
+                 bool lit, int order, float contrast, int parityShift);
+    // A soft shadow on the ground at height `groundY` under the box `centre` ± `halfExtent` (world units).
+    void AddShadow(const View& view, const Engine::Vector3& centre, const Engine::Vector3& halfExtent, float groundY);
     void AddLabels(const Engine::Scene& scene, const View& view, TextCache& text);
     void AddParticles(const Engine::Scene& scene, const View& view);
     void AddTrails(const Engine::Scene& scene, const View& view);
@@ -71,6 +85,8 @@ private:
     std::vector<Engine::Vector4> _clipScratch;
     std::vector<Engine::Vector3> _worldScratch;
     std::vector<Engine::Vector4> _colorScratch;
+    std::vector<SceneryPiece> _scenery;
+    SDL_Texture* _softDisc = nullptr;
     Stats _stats;
 };
 
