@@ -22,7 +22,7 @@ using OrvaneCore::Managers::Singleton;
 struct SoftwarePicture {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<Render::FrameRenderer> frame = std::make_unique<Render::FrameRenderer>(renderer);
+    std::unique_ptr<Render::FrameRenderer> frame = std::make_unique<Render::FrameRenderer>(renderer, surface);
     ~SoftwarePicture() {
         frame.reset();
         SDL_DestroyRenderer(renderer);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/render/DebugOverlay.hpp"
+#include "app/render/SoftwareRaster.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
@@ -54,9 +55,9 @@ float HillHeight(float x) {
 }
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer), _ui(renderer) {
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct)
+    : _renderer(renderer), _direct(Raster::CanDrawInto(direct) ? direct : nullptr), _text(renderer), _ui(renderer) {
     _softDisc = MakeSoftDisc(renderer);
-    _world.SetSoftDisc(_softDisc);
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -85,6 +86,26 @@ void FrameRenderer::Gradient(SDL_Texture*& texture, Engine::Color (&colors)[2], 
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
+void FrameRenderer::DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                                 const Engine::Color& bottom, const SDL_FRect& dst) {
+    if (!_direct) {
+        Gradient(texture, colors, top, bottom);
+        if (texture) SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderFlush(_renderer);
+    const int first = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
+    const int end = std::min(_direct->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
+    auto* pixels = static_cast<Uint8*>(_direct->pixels);
+    for (int y = first; y < end; ++y) {
+        const float t = dst.h > 0.0f ? (static_cast<float>(y) + 0.5f - dst.y) / dst.h : 0.0f;
+        const Engine::Color c = Engine::Math::Lerp(top, bottom, t);
+        const Uint32 px = 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b);
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * _direct->pitch);
+        std::fill(row, row + _direct->w, px);
+    }
+}
+
 void FrameRenderer::DrawHills(const Engine::LookPalette& palette, float width, float horizonY, float drift) {
     // Two ranges: the far one paler and slower, the near one a little darker.
     constexpr int kColumns = 24;
@@ -101,6 +122,12 @@ void FrameRenderer::DrawHills(const Engine::LookPalette& palette, float width, f
                 d{{x0, horizonY + 1.0f}, col, {}};
             _background.insert(_background.end(), {a, b, c0, a, c0, d});
         }
+    }
+    if (_direct) {
+        SDL_RenderFlush(_renderer);
+        for (size_t i = 0; i + 2 < _background.size(); i += 3)
+            Raster::FillTriangle(*_direct, _background[i], _background[i + 1], _background[i + 2], false);
+        return;
     }
     SDL_RenderGeometry(_renderer, nullptr, _background.data(), static_cast<int>(_background.size()), nullptr, 0);
 }
@@ -133,22 +160,16 @@ void FrameRenderer::DrawClouds(const Engine::LookPalette& palette, float width, 
 
 void FrameRenderer::DrawBackground(const Engine::LookPalette& palette, int width, int height, float horizonY,
                                    const BackgroundDrift& drift) {
-    Gradient(_sky, _skyColors, palette.skyTop, palette.skyHorizon);
-    Gradient(_sea, _seaColors, palette.waterFar, palette.waterNear);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float y = std::clamp(std::isfinite(horizonY) ? horizonY : 0.0f, 0.0f, h);
     // The sky's gradient always spans at least a fifth of the screen, so a low horizon still shows blue.
-    if (y > 0.0f && _sky) {
+    if (y > 0.0f) {
         const float span = std::max(y, h * 0.2f);
-        const SDL_FRect dst{0.0f, y - span, w, span};
-        SDL_RenderCopyF(_renderer, _sky, nullptr, &dst);
+        DrawGradient(_sky, _skyColors, palette.skyTop, palette.skyHorizon, {0.0f, y - span, w, span});
         DrawClouds(palette, w, y, drift.clouds);
         DrawHills(palette, w, y, drift.hills);
     }
-    if (y < h && _sea) {
-        const SDL_FRect dst{0.0f, y, w, h - y};
-        SDL_RenderCopyF(_renderer, _sea, nullptr, &dst);
-    }
+    if (y < h) DrawGradient(_sea, _seaColors, palette.waterFar, palette.waterNear, {0.0f, y, w, h - y});
 }
 
 void FrameRenderer::Draw(const Engine::Scene& scene, const std::vector<std::string>& overlayLines) {
@@ -177,7 +198,7 @@ void FrameRenderer::Draw(const Engine::Scene& scene, const std::vector<std::stri
         DrawBackground(surroundings ? surroundings->Palette() : kCoast, w, h, horizon,
                        {Wrap(-Finite(eye.x) * 8.0f, 100000.0f), Wrap(Finite(eye.z) * 0.8f, 100000.0f)});
         _world.Build(scene, *camera, w, h, &_text);
-        _world.Submit(_renderer);
+        _world.Submit(_renderer, _direct);
     }
     _ui.Draw(_text);
     if (!overlayLines.empty()) DrawOverlay(_renderer, _text, overlayLines, h);

@@ -21,7 +21,9 @@ namespace Render {
 
 class FrameRenderer {
 public:
-    explicit FrameRenderer(SDL_Renderer* renderer);
+    // `direct`: the surface `renderer` draws into when it is SDL's software renderer; the world and the
+    // sky are then filled straight into it (see SoftwareRaster), which is several times cheaper.
+    explicit FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -45,15 +47,20 @@ private:
     // A 1-pixel-wide gradient, remade only when its colours change.
     void Gradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
                   const Engine::Color& bottom);
+    // The gradient from `top` to `bottom` over `dst`: rows filled straight into the direct surface, or the
+    // gradient texture stretched by SDL.
+    void DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                      const Engine::Color& bottom, const SDL_FRect& dst);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _direct;
     TextCache _text;
     UiRenderer _ui;
     WorldRenderer _world;
     SDL_Texture* _sky = nullptr;
     SDL_Texture* _sea = nullptr;
     Engine::Color _skyColors[2], _seaColors[2];
-    SDL_Texture* _softDisc = nullptr;   // shadows and clouds
+    SDL_Texture* _softDisc = nullptr;   // the clouds' puffs
     std::vector<SDL_Vertex> _background;
 };
 

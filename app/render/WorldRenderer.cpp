@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/render/PrimitiveMesh.hpp"
+#include "app/render/SoftwareRaster.hpp"
 #include "app/render/TextCache.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -129,14 +130,15 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     view.toLight = len > 1e-6f ? light.towardsLight / len : Engine::Math::Up;
     // The palette showing sets the fog, so distant things melt into its horizon.
     LightSettings lit = light;
-    if (const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene)) {
+    const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene);
+    if (surroundings) {
         view.palette = &surroundings->Palette();
         lit.fogColor = view.palette->fog;
     }
     view.light = &lit;
 
     AddMeshes(scene, view);
-    AddScenery(scene, view);
+    if (surroundings) AddScenery(*surroundings, view);
     if (text) AddLabels(scene, view, *text);
     AddParticles(scene, view);
     AddTrails(scene, view);
@@ -173,47 +175,64 @@ void WorldBox(const Matrix4& model, const Vector3& half, Vector3& centre, Vector
 constexpr float kGroundY = 0.0f;
 constexpr float kShadowLift = 0.02f;
 constexpr float kShadowFadeHeight = 2.5f;
+constexpr float kShadowMinPixels = 3.0f;
+// Curved shapes at least this many pixels across (in radius) get the finest cut and smooth shading; below
+// the second figure, the coarsest cut.
+constexpr float kFineDetailPixels = 60.0f;
+constexpr float kCoarseDetailPixels = 20.0f;
 }  // namespace
 
 void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
     for (Engine::MeshRenderer* r : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
+        Color color = r->MainColor();
+        if (color.a <= 0.0f) continue;
+        const Matrix4& model = r->transform().LocalToWorldMatrix();
+        Vector3 centre, extent;
+        WorldBox(model, PrimitiveHalfExtent(r->primitive), centre, extent);
+        // How large it looks: off the screen or smaller than a pixel, it is not drawn at all; the smaller
+        // it is, the coarser its curves and the plainer its shading.
+        const float radius = glm::length(extent);
+        const float depth = glm::dot(centre - view.eye, view.camForward);
+        if (depth + radius < view.nearW || depth - radius > view.farW) continue;
+        float pixels = 1e9f;
+        if (depth > radius) {
+            pixels = radius * view.focalPx / depth;
+            if (pixels < 0.5f) continue;
+            const Vector4 c = view.viewProj * Vector4(centre, 1.0f);
+            const float sx = (c.x / c.w * 0.5f + 0.5f) * view.width, sy = (0.5f - c.y / c.w * 0.5f) * view.height;
+            if (sx + pixels < 0.0f || sx - pixels > view.width || sy + pixels < 0.0f || sy - pixels > view.height) {
+                if (r->shadow) AddShadow(view, centre, extent, kGroundY);
+                continue;
+            }
+        }
+        const int detail = pixels > kFineDetailPixels ? 0 : pixels > kCoarseDetailPixels ? 1 : 2;
         const Engine::Material* material = r->FindMaterial(0);
         const Vector2 tiling = material ? material->tiling : Vector2(1.0f);
         const int tx = Engine::Math::RoundToIntChecked(tiling.x, 1);
         const int tz = Engine::Math::RoundToIntChecked(tiling.y, 1);
-        const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz);
-        Color color = r->MainColor();
+        const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz, detail);
         if (r->palette != Engine::PaletteRole::None && view.palette) {
             const float alpha = color.a;
             color = view.palette->RoleColor(r->palette, color);
             color.a = alpha;
         }
-        const Vector4 albedo = ToVec(color);
-        if (albedo.w <= 0.0f) continue;
         const float contrast = material && (tx > 1 || tz > 1) ? material->GetFloat("_Checker", 0.1f) : 0.0f;
         const int parityShift = material ? (Engine::Math::ToIntChecked(std::floor(material->offset.x)) +
                                             Engine::Math::ToIntChecked(std::floor(material->offset.y))) & 1
                                          : 0;
-        const Matrix4& model = r->transform().LocalToWorldMatrix();
-        AddMesh(view, mesh, model, albedo, r->lit, r->sortingOrder, contrast, parityShift);
-        if (r->shadow) {
-            Vector3 centre, extent;
-            WorldBox(model, PrimitiveHalfExtent(r->primitive), centre, extent);
-            AddShadow(view, centre, extent, kGroundY);
-        }
+        AddMesh(view, mesh, model, ToVec(color), r->lit, r->sortingOrder, contrast, parityShift, detail == 0);
+        if (r->shadow) AddShadow(view, centre, extent, kGroundY);
     }
 }
 
-void WorldRenderer::AddScenery(const Engine::Scene& scene, const View& view) {
-    const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene);
-    if (!surroundings) return;
+void WorldRenderer::AddScenery(const Engine::Surroundings& surroundings, const View& view) {
     _scenery.clear();
     // From a little behind the camera to its far plane, along the road.
     const float z = view.eye.z;
-    Scenery::Build(*surroundings, z - 12.0f, z + view.farW, _scenery);
+    Scenery::Build(surroundings, z - 12.0f, z + view.farW, _scenery);
     for (const SceneryPiece& piece : _scenery) {
-        AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0);
+        AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0, false);
         if (piece.shadow) {
             // Props stand on the bank: the shadow lies there, as wide as the prop.
             Vector3 centre, extent;
@@ -224,8 +243,8 @@ void WorldRenderer::AddScenery(const Engine::Scene& scene, const View& view) {
 }
 
 void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& model, const Vector4& albedo, bool lit,
-                            int order, float contrast, int parityShift) {
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+                            int order, float contrast, int parityShift, bool smoothShading) {
+    const bool smooth = mesh.smooth && smoothShading;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const Matrix4 mvp = view.viewProj * model;
 
@@ -236,7 +255,8 @@ void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& m
         _worldScratch[i] = Vector3(model * p);
         _clipScratch[i] = mvp * p;
     }
-    if (mesh.smooth) {
+    if (smooth) {
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
         _colorScratch.resize(mesh.vertices.size());
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             Vector3 n = normalMatrix * mesh.vertices[i].normal;
@@ -252,7 +272,7 @@ void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& m
         if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
         ClipVertex poly[3];
         const uint16_t idx[3] = {t.a, t.b, t.c};
-        if (mesh.smooth) {
+        if (smooth) {
             for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
         } else {
             const float nl = glm::length(n);
@@ -269,23 +289,33 @@ void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& m
 }
 
 void WorldRenderer::AddShadow(const View& view, const Vector3& centre, const Vector3& halfExtent, float groundY) {
-    if (!_softDisc) return;
     const float bottom = centre.y - halfExtent.y;
     if (!std::isfinite(bottom) || bottom < groundY - 0.3f) return;
     const float height = std::max(0.0f, bottom - groundY);
     const float alpha = view.light->shadowAlpha * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
     if (alpha < 0.02f) return;
     // A little wider than the footprint, and softer the higher its object is.
-    const float grow = 1.25f + 0.2f * height;
-    const float rx = halfExtent.x * grow + 0.1f, rz = halfExtent.z * grow + 0.1f;
-    const float y = groundY + kShadowLift;
-    const Vector3 corners[4] = {{centre.x - rx, y, centre.z + rz}, {centre.x + rx, y, centre.z + rz},
-                                {centre.x + rx, y, centre.z - rz}, {centre.x - rx, y, centre.z - rz}};
-    const Engine::Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    ClipVertex poly[4];
-    for (int k = 0; k < 4; ++k) poly[k] = {view.viewProj * Vector4(corners[k], 1.0f), {0.0f, 0.0f, 0.0f, alpha}, uvs[k]};
-    // On the road, under everything that stands on it.
-    AddPolygon(view, poly, 4, -1, _softDisc);
+    const float grow = 1.3f + 0.2f * height;
+    const float rx = halfExtent.x * grow + 0.12f, rz = halfExtent.z * grow + 0.12f;
+    // Too small to see from here: left out.
+    const float depth = glm::dot(centre - view.eye, view.camForward);
+    if (depth > view.nearW && std::max(rx, rz) * view.focalPx / depth < kShadowMinPixels) return;
+    // A fan that is darkest in the middle and fades to nothing at its rim: soft without a texture, so
+    // it is drawn like any other face.
+    const Vector3 mid{centre.x, groundY + kShadowLift, centre.z};
+    const Vector4 dark{0.0f, 0.0f, 0.0f, alpha}, clear{0.0f, 0.0f, 0.0f, 0.0f};
+    constexpr int kSides = 10;
+    Vector4 rim[kSides + 1];
+    for (int k = 0; k <= kSides; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k % kSides) / kSides;
+        rim[k] = view.viewProj * Vector4(mid.x + rx * std::cos(a), mid.y, mid.z + rz * std::sin(a), 1.0f);
+    }
+    const Vector4 hub = view.viewProj * Vector4(mid, 1.0f);
+    for (int k = 0; k < kSides; ++k) {
+        const ClipVertex poly[3] = {{hub, dark, {}}, {rim[k], clear, {}}, {rim[k + 1], clear, {}}};
+        // On the road, under everything that stands on it.
+        AddPolygon(view, poly, 3, -1, nullptr);
+    }
 }
 
 void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, TextCache& text) {
@@ -387,20 +417,32 @@ void WorldRenderer::AddTrails(const Engine::Scene& scene, const View& view) {
     }
 }
 
-void WorldRenderer::Submit(SDL_Renderer* renderer) {
+void WorldRenderer::Submit(SDL_Renderer* renderer, SDL_Surface* direct) {
+    if (direct && !Raster::CanDrawInto(direct)) direct = nullptr;
+    bool sdlPending = true;   // SDL may hold queued drawing that must land before ours
     size_t i = 0;
     while (i < _items.size()) {
         const SDL_Texture* tex = _items[i].texture;
         const bool blend = _items[i].blend;
-        _batch.clear();
         size_t j = i;
-        for (; j < _items.size() && _items[j].texture == tex && _items[j].blend == blend; ++j)
-            _batch.insert(_batch.end(), _vertices.begin() + _items[j].first,
-                          _vertices.begin() + _items[j].first + _items[j].count);
-        // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
-        SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
-                           nullptr, 0);
+        while (j < _items.size() && _items[j].texture == tex && _items[j].blend == blend) ++j;
+        if (direct && !tex) {
+            if (sdlPending) SDL_RenderFlush(renderer);
+            sdlPending = false;
+            for (size_t k = i; k < j; ++k)
+                for (uint32_t v = _items[k].first; v + 2 < _items[k].first + _items[k].count; v += 3)
+                    Raster::FillTriangle(*direct, _vertices[v], _vertices[v + 1], _vertices[v + 2], blend);
+        } else {
+            _batch.clear();
+            for (size_t k = i; k < j; ++k)
+                _batch.insert(_batch.end(), _vertices.begin() + _items[k].first,
+                              _vertices.begin() + _items[k].first + _items[k].count);
+            // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
+            SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
+                               nullptr, 0);
+            sdlPending = true;
+        }
         ++_stats.drawCalls;
         i = j;
     }

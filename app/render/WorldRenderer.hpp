@@ -18,6 +18,7 @@ namespace Engine {
 class Camera;
 class Scene;
 struct LookPalette;
+class Surroundings;
 }  // namespace Engine
 
 namespace Render {
@@ -46,11 +47,10 @@ public:
     // Turns the scene into screen geometry for a target of `width` × `height` pixels. `text` may be null
     // (labels are then left out).
     void Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height, TextCache* text);
-    void Submit(SDL_Renderer* renderer);
+    // With `direct` (the surface a software `renderer` draws into; see SoftwareRaster) the untextured
+    // triangles are filled straight into it, in the same order, and SDL draws only the textured ones.
+    void Submit(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
     const Stats& LastStats() const { return _stats; }
-    // The soft round picture shadows are drawn with (white, fading out from the middle); without one no
-    // shadows are drawn. Owned by the caller.
-    void SetSoftDisc(SDL_Texture* disc) { _softDisc = disc; }
 
     LightSettings light;
 
@@ -66,10 +66,11 @@ private:
     struct View;
 
     void AddMeshes(const Engine::Scene& scene, const View& view);
-    void AddScenery(const Engine::Scene& scene, const View& view);
-    // One mesh with its model matrix; `contrast` darkens every other checker cell.
+    void AddScenery(const Engine::Surroundings& surroundings, const View& view);
+    // One mesh with its model matrix; `contrast` darkens every other checker cell. Without
+    // `smoothShading` a curved mesh is shaded one colour per face (SDL's fast fill).
     void AddMesh(const View& view, const Mesh& mesh, const Engine::Matrix4& model, const Engine::Vector4& albedo,
-                 bool lit, int order, float contrast, int parityShift);
+                 bool lit, int order, float contrast, int parityShift, bool smoothShading);
     // A soft shadow on the ground at height `groundY` under the box `centre` ± `halfExtent` (world units).
     void AddShadow(const View& view, const Engine::Vector3& centre, const Engine::Vector3& halfExtent, float groundY);
     void AddLabels(const Engine::Scene& scene, const View& view, TextCache& text);
@@ -86,7 +87,6 @@ private:
     std::vector<Engine::Vector3> _worldScratch;
     std::vector<Engine::Vector4> _colorScratch;
     std::vector<SceneryPiece> _scenery;
-    SDL_Texture* _softDisc = nullptr;
     Stats _stats;
 };
 

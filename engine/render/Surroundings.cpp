@@ -104,9 +104,9 @@ const LookPalette& Surroundings::Palette() const {
 }
 
 const Surroundings* Surroundings::Find(const Scene& scene) {
-    for (const Surroundings* s : scene.FindObjectsOfType<Surroundings>())
-        if (s->IsActiveAndEnabled()) return s;
-    return nullptr;
+    // Asked several times a frame by the renderer: the exact-type search stops at the first one.
+    const Surroundings* s = scene.FindFirstObjectOfType<Surroundings>();
+    return s && s->IsActiveAndEnabled() ? s : nullptr;
 }
 
 }  // namespace Engine
