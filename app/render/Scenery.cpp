@@ -80,14 +80,16 @@ Matrix4 Place(const Vector3& at, const Vector3& scale, float yawDegrees = 0.0f) 
     return glm::scale(m, scale);
 }
 
-void AddTree(const Engine::LookPalette& p, const Vector3& at, float size, float tint, std::vector<SceneryPiece>& out) {
+void AddTree(const Engine::LookPalette& p, const Vector3& at, float size, float tint, bool near,
+             std::vector<SceneryPiece>& out) {
     const Mesh& box = PrimitiveMesh(Engine::PrimitiveType::Box);
-    out.push_back({&box, Place(at + Vector3(0, 0.5f * size, 0), Vector3(0.25f, 1.0f, 0.25f) * size), p.trunk, 0, false});
+    if (near) out.push_back({&box, Place(at + Vector3(0, 0.5f * size, 0), Vector3(0.25f, 1.0f, 0.25f) * size), p.trunk, 0, false});
     const Color leaves = Shade(p.foliage, tint);
     // The crown's shadow: the widest part of the tree.
     out.push_back({&Cone(), Place(at + Vector3(0, 0.7f * size, 0), Vector3(1.6f, 1.6f, 1.6f) * size), leaves, 0, true});
-    out.push_back({&Cone(), Place(at + Vector3(0, 1.6f * size, 0), Vector3(1.15f, 1.4f, 1.15f) * size, 30.0f),
-                   Shade(leaves, 1.08f), 0, false});
+    if (near)
+        out.push_back({&Cone(), Place(at + Vector3(0, 1.6f * size, 0), Vector3(1.15f, 1.4f, 1.15f) * size, 30.0f),
+                       Shade(leaves, 1.08f), 0, false});
 }
 
 }  // namespace
@@ -115,10 +117,13 @@ void Build(const Engine::Surroundings& surroundings, float zFrom, float zTo, std
     const float ground = kBankTop;
     for (int64_t cell = first; cell <= last; ++cell) {
         const float cellZ = static_cast<float>(cell) * kCell;
+        // Whether a stretch is near is a property of the stretch alone measured from the range's start, so
+        // the same stretch always gets the same pieces for the same camera.
+        const bool near = cellZ < zFrom + kNearProps;
         for (int side : {-1, 1}) {
             const auto s = static_cast<float>(side);
             // Mooring posts in the water, every other stretch, in a straight line that shows the speed.
-            if ((cell & 1) == 0)
+            if ((cell & 1) == 0 && near)
                 out.push_back({&box, Place({s * (roadHalf + 0.9f), -0.6f, cellZ}, {0.22f, 1.3f, 0.22f}), p.post, 0, false});
             // Two props a stretch on the bank: a tree, a bush or a stone, some of them close to the water.
             for (uint32_t k = 0; k < 2; ++k) {
@@ -128,7 +133,7 @@ void Build(const Engine::Surroundings& surroundings, float zFrom, float zTo, std
                 const float size = 0.8f + 0.7f * Unit(h >> 15);
                 const uint32_t kind = h % 8;
                 if (kind < 5) {
-                    AddTree(p, at, size * (k == 0 ? 1.0f : 1.4f), 0.85f + 0.3f * Unit(h >> 20), out);
+                    AddTree(p, at, size * (k == 0 ? 1.0f : 1.4f), 0.85f + 0.3f * Unit(h >> 20), near, out);
                 } else if (kind < 7) {
                     out.push_back({&Stone(), Place(at, Vector3(1.2f, 0.9f, 1.0f) * size, 90.0f * Unit(h >> 5)),
                                    Shade(p.rock, 0.9f + 0.2f * Unit(h >> 21)), 0, true});

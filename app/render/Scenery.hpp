@@ -26,8 +26,10 @@ inline constexpr float kCell = 5.0f;
 inline constexpr float kWaterWidth = 2.6f;
 inline constexpr float kBankTop = -0.35f;
 inline constexpr float kBankWidth = 90.0f;
-// Props stop this far ahead; the banks run on to the far plane.
-inline constexpr float kPropsAhead = 160.0f;
+// Props stop this far ahead (the fog has nearly swallowed them there); the banks run on to the far plane.
+// Beyond kNearProps a tree is its crown alone and the posts stop: too few pixels to show more.
+inline constexpr float kPropsAhead = 110.0f;
+inline constexpr float kNearProps = 60.0f;
 
 // Appends the pieces that lie between world Z `zFrom` and `zTo` (props only up to zFrom + kPropsAhead).
 // The same stretch of road always gets the same pieces, whatever range asks for it.

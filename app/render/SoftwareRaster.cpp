@@ -22,14 +22,6 @@ uint32_t Pack(float r, float g, float b, float a) {
     return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 
-// SDL's blend: colour by source alpha over the destination; alpha = srcA + dstA·(1 − srcA).
-uint32_t Over(uint32_t dst, float r, float g, float b, float a) {
-    const float k = a / 255.0f, keep = 1.0f - k;
-    const float dr = static_cast<float>((dst >> 16) & 0xFF), dg = static_cast<float>((dst >> 8) & 0xFF),
-                db = static_cast<float>(dst & 0xFF), da = static_cast<float>(dst >> 24);
-    return Pack(r * k + dr * keep, g * k + dg * keep, b * k + db * keep, a + da * keep);
-}
-
 }  // namespace
 
 bool CanDrawInto(const SDL_Surface* surface) {
@@ -98,12 +90,33 @@ void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b,
             }
             continue;
         }
+        // Colours stepped along the span in 16.16 fixed point, clamped once at both ends of the span.
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        float r = c0.r + dx.r * ox + dy.r * oy, g = c0.g + dx.g * ox + dy.g * oy;
-        float bl = c0.b + dx.b * ox + dy.b * oy, al = c0.a + dx.a * ox + dy.a * oy;
+        const float span = static_cast<float>(end - 1 - first);
+        auto fixedAt = [&](float base, float ddx, float ddy, int32_t& value, int32_t& step) {
+            const float start = base + ddx * ox + ddy * oy;
+            const float a0 = std::clamp(start, 0.0f, 255.0f), a1 = std::clamp(start + ddx * span, 0.0f, 255.0f);
+            value = static_cast<int32_t>(a0 * 65536.0f);
+            step = span > 0.0f ? static_cast<int32_t>((a1 - a0) / span * 65536.0f) : 0;
+        };
+        int32_t r, g, bl, al, dr, dg, db, da;
+        fixedAt(c0.r, dx.r, dy.r, r, dr);
+        fixedAt(c0.g, dx.g, dy.g, g, dg);
+        fixedAt(c0.b, dx.b, dy.b, bl, db);
+        fixedAt(c0.a, dx.a, dy.a, al, da);
         for (int x = first; x < end; ++x) {
-            row[x] = blend ? Over(row[x], r, g, bl, std::clamp(al, 0.0f, 255.0f)) : Pack(r, g, bl, al);
-            r += dx.r, g += dx.g, bl += dx.b, al += dx.a;
+            const uint32_t sr = static_cast<uint32_t>(r >> 16), sg = static_cast<uint32_t>(g >> 16),
+                           sb = static_cast<uint32_t>(bl >> 16), sa = static_cast<uint32_t>(al >> 16);
+            if (blend) {
+                const uint32_t d = row[x], keep = 255 - sa;
+                const uint32_t orr = (sr * sa + ((d >> 16) & 0xFF) * keep + 127) / 255,
+                               og = (sg * sa + ((d >> 8) & 0xFF) * keep + 127) / 255,
+                               ob = (sb * sa + (d & 0xFF) * keep + 127) / 255, oa = (sa * 255 + (d >> 24) * keep + 127) / 255;
+                row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+            } else {
+                row[x] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+            }
+            r += dr, g += dg, bl += db, al += da;
         }
     }
 }

@@ -38,7 +38,7 @@ constexpr float kLabelBias = 0.05f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -79,12 +79,28 @@ struct WorldRenderer::View {
 
 void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
                                float depthBias) {
-    // Entirely beyond the far plane: nothing to draw.
-    bool allFar = true;
-    for (int i = 0; i < count && allFar; ++i) allFar = poly[i].clip.w > view.farW;
-    if (allFar) return;
-    ClipVertex clipped[kMaxClipVertices];
-    const int n = ClipPolygon(poly, count, view.nearW, kGuardBand, clipped);
+    // Entirely beyond the far plane, behind the near one or past one edge of the screen: nothing to draw.
+    // Entirely in front of the near plane and inside the guard band (most faces): no clipping needed.
+    bool allFar = true, allNear = true, allLeft = true, allRight = true, allBelow = true, allAbove = true;
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        const Vector4& c = poly[i].clip;
+        allFar = allFar && c.w > view.farW;
+        allNear = allNear && c.w < view.nearW;
+        allLeft = allLeft && c.x < -c.w;
+        allRight = allRight && c.x > c.w;
+        allBelow = allBelow && c.y < -c.w;
+        allAbove = allAbove && c.y > c.w;
+        inside = inside && c.w >= view.nearW && std::fabs(c.x) <= kGuardBand * c.w && std::fabs(c.y) <= kGuardBand * c.w;
+    }
+    if (allFar || allNear || allLeft || allRight || allBelow || allAbove) return;
+    ClipVertex clippedStore[kMaxClipVertices];
+    const ClipVertex* clipped = poly;
+    int n = count;
+    if (!inside) {
+        n = ClipPolygon(poly, count, view.nearW, kGuardBand, clippedStore);
+        clipped = clippedStore;
+    }
     if (n < 3) return;
     float depth = 0.0f;
     bool blend = texture != nullptr;
@@ -304,7 +320,7 @@ void WorldRenderer::AddShadow(const View& view, const Vector3& centre, const Vec
     // it is drawn like any other face.
     const Vector3 mid{centre.x, groundY + kShadowLift, centre.z};
     const Vector4 dark{0.0f, 0.0f, 0.0f, alpha}, clear{0.0f, 0.0f, 0.0f, 0.0f};
-    constexpr int kSides = 10;
+    constexpr int kSides = 8;
     Vector4 rim[kSides + 1];
     for (int k = 0; k <= kSides; ++k) {
         const float a = 6.2831853f * static_cast<float>(k % kSides) / kSides;

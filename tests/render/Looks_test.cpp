@@ -41,15 +41,17 @@ TEST(Looks, SceneryBelongsToItsStretchOfRoadAndKeepsClearOfTheRoad) {
     looks.roadHalfWidth = 2.5f;
     std::vector<Render::SceneryPiece> early, late;
     Render::Scenery::Build(looks, 0.0f, 300.0f, early);
-    Render::Scenery::Build(looks, 37.0f, 337.0f, late);   // the camera 37 units further on
+    Render::Scenery::Build(looks, 22.0f, 322.0f, late);   // the camera 22 units further on
 
-    // Every prop that both ranges cover is the same in both: it stayed where it stood on the road.
+    // Every prop near both cameras is the same in both: it stayed where it stood on the road. (Far off,
+    // trees lose their trunks, so only the near stretches are compared.)
+    const float from = 22.0f + Render::Scenery::kCell, to = Render::Scenery::kNearProps - Render::Scenery::kCell;
     std::map<Key, int> props;
     for (const auto& p : early)
-        if (p.sortingOrder == 0 && p.model[3].z >= 45.0f && p.model[3].z < 150.0f) ++props[KeyOf(p)];
-    ASSERT_GT(props.size(), 40u) << "hardly any scenery";
+        if (p.sortingOrder == 0 && p.model[3].z >= from && p.model[3].z < to) ++props[KeyOf(p)];
+    ASSERT_GT(props.size(), 20u) << "hardly any scenery";
     for (const auto& p : late)
-        if (p.sortingOrder == 0 && p.model[3].z >= 45.0f && p.model[3].z < 150.0f) --props[KeyOf(p)];
+        if (p.sortingOrder == 0 && p.model[3].z >= from && p.model[3].z < to) --props[KeyOf(p)];
     for (const auto& [key, count] : props) EXPECT_EQ(count, 0) << "a prop at z " << std::get<2>(key) / 1000.0f << " moved";
 
     for (const auto* pieces : {&early, &late})
