@@ -1,7 +1,7 @@
 // One picture of the game: the sky with its clouds and distant hills, the sea beneath it, the world through
 // the main camera, the interface on top, and the developer's overlay when it is on. The sky's colours are
-// those of the scene's surroundings (their palette), else the coast look. Window and headless runs draw the same way;
-// only the SDL renderer differs (the window's, or a software one drawing into a surface).
+// those of the scene's surroundings (their palette), else the coast look. Window and headless runs draw
+// the same way; only the SDL renderer differs (the window's, or a software one drawing into a surface).
 #pragma once
 #include <string>
 #include <vector>

@@ -217,7 +217,9 @@ void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
             if (pixels < 0.5f) continue;
             const Vector4 c = view.viewProj * Vector4(centre, 1.0f);
             const float sx = (c.x / c.w * 0.5f + 0.5f) * view.width, sy = (0.5f - c.y / c.w * 0.5f) * view.height;
-            if (sx + pixels < 0.0f || sx - pixels > view.width || sy + pixels < 0.0f || sy - pixels > view.height) {
+            // A sphere seen off the axis looks a little larger than its radius says: half again to spare.
+            const float reach = pixels * 1.5f;
+            if (sx + reach < 0.0f || sx - reach > view.width || sy + reach < 0.0f || sy - reach > view.height) {
                 if (r->shadow) AddShadow(view, centre, extent, kGroundY);
                 continue;
             }
