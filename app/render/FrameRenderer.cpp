@@ -56,7 +56,10 @@ float HillHeight(float x) {
 }  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct)
-    : _renderer(renderer), _direct(Raster::CanDrawInto(direct) ? direct : nullptr), _text(renderer), _ui(renderer) {
+    : _renderer(renderer),
+      _direct(Raster::CanDrawInto(direct) ? direct : nullptr),
+      _text(renderer),
+      _ui(renderer, _direct) {
     _softDisc = MakeSoftDisc(renderer);
 }
 
