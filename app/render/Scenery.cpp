@@ -103,9 +103,12 @@ void Build(const Engine::Surroundings& surroundings, float zFrom, float zTo, std
 
     // Banks: a few long slabs a side, so the fog can darken them by distance.
     constexpr float kSlab = 40.0f;
-    const float slabFrom = std::floor(zFrom / kSlab) * kSlab;
-    for (float z = slabFrom; z < zTo; z += kSlab)
+    constexpr int64_t kMostSlabs = 64;   // a far plane further than that leaves the rest to the sea
+    const auto slabFirst = static_cast<int64_t>(std::floor(zFrom / kSlab));
+    const int64_t slabEnd = std::min(slabFirst + kMostSlabs, static_cast<int64_t>(std::ceil(zTo / kSlab)));
+    for (int64_t slab = slabFirst; slab < slabEnd; ++slab)
         for (int side : {-1, 1}) {
+            const float z = static_cast<float>(slab) * kSlab;
             const float x = static_cast<float>(side) * (bankInner + kBankWidth * 0.5f);
             out.push_back({&box, Place({x, kBankTop - 0.6f, z + kSlab * 0.5f}, {kBankWidth, 1.2f, kSlab}), p.bank, -5, false});
         }
@@ -117,8 +120,7 @@ void Build(const Engine::Surroundings& surroundings, float zFrom, float zTo, std
     const float ground = kBankTop;
     for (int64_t cell = first; cell <= last; ++cell) {
         const float cellZ = static_cast<float>(cell) * kCell;
-        // Whether a stretch is near is a property of the stretch alone measured from the range's start, so
-        // the same stretch always gets the same pieces for the same camera.
+        // Near stretches get every piece; far ones, a few pixels high, their trees' crowns alone.
         const bool near = cellZ < zFrom + kNearProps;
         for (int side : {-1, 1}) {
             const auto s = static_cast<float>(side);

@@ -32,7 +32,8 @@ inline constexpr float kPropsAhead = 110.0f;
 inline constexpr float kNearProps = 60.0f;
 
 // Appends the pieces that lie between world Z `zFrom` and `zTo` (props only up to zFrom + kPropsAhead).
-// The same stretch of road always gets the same pieces, whatever range asks for it.
+// A stretch of road always gets the same pieces in the same places, whatever range asks for it (within
+// kNearProps of the range's start, all of them; further on, fewer).
 void Build(const Engine::Surroundings& surroundings, float zFrom, float zTo, std::vector<SceneryPiece>& out);
 }  // namespace Scenery
 

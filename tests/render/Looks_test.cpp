@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "app/render/Scenery.hpp"
 #include "engine/camera/Camera.hpp"
@@ -65,6 +66,14 @@ TEST(Looks, SceneryBelongsToItsStretchOfRoadAndKeepsClearOfTheRoad) {
     for (const auto& p : early) (p.sortingOrder == 0 ? lastProp : lastBank) = std::max(p.sortingOrder == 0 ? lastProp : lastBank, p.model[3].z);
     EXPECT_LT(lastProp, Render::Scenery::kPropsAhead + Render::Scenery::kCell + 1.0f);
     EXPECT_GT(lastBank, 250.0f);
+
+    // A camera gone astray gets a bounded handful of pieces, or none, at once.
+    for (const auto& [from, to] : {std::pair{1e12f, 1e12f + 500.0f}, std::pair{-3e9f, 3e9f}, std::pair{5.0f, 5.0f},
+                                   std::pair{std::nanf(""), 10.0f}}) {
+        std::vector<Render::SceneryPiece> astray;
+        Render::Scenery::Build(looks, from, to, astray);
+        EXPECT_LT(astray.size(), 400u) << from << " to " << to;
+    }
 
     looks.scenery = false;
     std::vector<Render::SceneryPiece> banksOnly;
