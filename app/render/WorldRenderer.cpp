@@ -10,6 +10,7 @@
 #include "app/render/TextCache.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/SceneKinds.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -153,11 +154,14 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     }
     view.light = &lit;
 
-    AddMeshes(scene, view);
+    // What is drawn, from one pass over the scene.
+    using Drawn = Engine::SceneKinds<Engine::MeshRenderer, Engine::TextLabel, Engine::ParticleSystem, Engine::TrailRenderer>;
+    const Drawn found(scene);
+    AddMeshes(found.Of<Engine::MeshRenderer>(), view);
     if (surroundings) AddScenery(*surroundings, view);
-    if (text) AddLabels(scene, view, *text);
-    AddParticles(scene, view);
-    AddTrails(scene, view);
+    if (text) AddLabels(found.Of<Engine::TextLabel>(), view, *text);
+    AddParticles(found.Of<Engine::ParticleSystem>(), view);
+    AddTrails(found.Of<Engine::TrailRenderer>(), view);
 
     std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -198,8 +202,8 @@ constexpr float kFineDetailPixels = 60.0f;
 constexpr float kCoarseDetailPixels = 20.0f;
 }  // namespace
 
-void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
-    for (Engine::MeshRenderer* r : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
+void WorldRenderer::AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view) {
+    for (const Engine::MeshRenderer* r : renderers) {
         if (!r->IsActiveAndEnabled()) continue;
         Color color = r->MainColor();
         if (color.a <= 0.0f) continue;
@@ -336,8 +340,8 @@ void WorldRenderer::AddShadow(const View& view, const Vector3& centre, const Vec
     }
 }
 
-void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, TextCache& text) {
-    for (Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
+void WorldRenderer::AddLabels(const std::vector<const Engine::TextLabel*>& labels, const View& view, TextCache& text) {
+    for (const Engine::TextLabel* label : labels) {
         if (!label->IsActiveAndEnabled() || label->text.empty()) continue;
         const Engine::Transform& t = label->transform();
         const Vector3 centre = t.Position();
@@ -385,8 +389,8 @@ void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, Text
     }
 }
 
-void WorldRenderer::AddParticles(const Engine::Scene& scene, const View& view) {
-    for (Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
+void WorldRenderer::AddParticles(const std::vector<const Engine::ParticleSystem*>& systems, const View& view) {
+    for (const Engine::ParticleSystem* ps : systems) {
         if (!ps->IsActiveAndEnabled()) continue;
         for (const Engine::Particle& p : ps->Particles()) {
             const float half = ps->SizeOf(p) * 0.5f;
@@ -401,8 +405,8 @@ void WorldRenderer::AddParticles(const Engine::Scene& scene, const View& view) {
     }
 }
 
-void WorldRenderer::AddTrails(const Engine::Scene& scene, const View& view) {
-    for (Engine::TrailRenderer* trail : scene.FindObjectsOfType<Engine::TrailRenderer>()) {
+void WorldRenderer::AddTrails(const std::vector<const Engine::TrailRenderer*>& trails, const View& view) {
+    for (const Engine::TrailRenderer* trail : trails) {
         if (!trail->IsActiveAndEnabled()) continue;
         const auto& points = trail->Points();
         if (points.empty()) continue;

@@ -16,7 +16,11 @@
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
+class ParticleSystem;
 class Scene;
+class TextLabel;
+class TrailRenderer;
 struct LookPalette;
 class Surroundings;
 }  // namespace Engine
@@ -65,7 +69,7 @@ private:
     };
     struct View;
 
-    void AddMeshes(const Engine::Scene& scene, const View& view);
+    void AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view);
     void AddScenery(const Engine::Surroundings& surroundings, const View& view);
     // One mesh with its model matrix; `contrast` darkens every other checker cell. Without
     // `smoothShading` a curved mesh is shaded one colour per face (SDL's fast fill).
@@ -73,9 +77,9 @@ private:
                  bool lit, int order, float contrast, int parityShift, bool smoothShading);
     // A soft shadow on the ground at height `groundY` under the box `centre` ± `halfExtent` (world units).
     void AddShadow(const View& view, const Engine::Vector3& centre, const Engine::Vector3& halfExtent, float groundY);
-    void AddLabels(const Engine::Scene& scene, const View& view, TextCache& text);
-    void AddParticles(const Engine::Scene& scene, const View& view);
-    void AddTrails(const Engine::Scene& scene, const View& view);
+    void AddLabels(const std::vector<const Engine::TextLabel*>& labels, const View& view, TextCache& text);
+    void AddParticles(const std::vector<const Engine::ParticleSystem*>& systems, const View& view);
+    void AddTrails(const std::vector<const Engine::TrailRenderer*>& trails, const View& view);
     // Clips the polygon and stores it as one item.
     void AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
                     float depthBias = 0.0f);
