@@ -33,7 +33,7 @@ public:
             if (!_surface) throw std::runtime_error(std::string("cannot make the picture surface: ") + SDL_GetError());
             _renderer = SDL_CreateSoftwareRenderer(_surface);
             if (!_renderer) throw std::runtime_error(std::string("cannot start the software renderer: ") + SDL_GetError());
-            _frame = std::make_unique<Render::FrameRenderer>(_renderer);
+            _frame = std::make_unique<Render::FrameRenderer>(_renderer, _surface);
         }
         return _frame.get();
     }

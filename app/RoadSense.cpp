@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/SceneKinds.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -72,41 +73,6 @@ private:
     float _ahead;
 };
 
-// The scene's components of each of the kinds T, every list in scene order, from one pass over the scene.
-// Whether a component is of a kind is worked out once per dynamic type and remembered: a dynamic_cast across
-// the game's libraries compares type names, and a bot reading the road every frame would otherwise pay for
-// one on every component for every kind.
-template <class... T>
-class SceneKinds {
-    static_assert(sizeof...(T) <= 32);
-
-public:
-    explicit SceneKinds(const Engine::Scene& scene) {
-        for (Engine::Component* c : scene.FindObjectsOfType<Engine::Component>())
-            if (const uint32_t kinds = KindsOf(*c)) Sort<0, T...>(*c, kinds);
-    }
-    template <class U>
-    const std::vector<const U*>& Of() const { return std::get<std::vector<const U*>>(_lists); }
-
-private:
-    static uint32_t KindsOf(const Engine::Component& c) {
-        static std::unordered_map<const std::type_info*, uint32_t> known;   // bots run on the main thread
-        auto [at, added] = known.try_emplace(&typeid(c), 0u);
-        if (added) {
-            uint32_t bit = 1;
-            ((at->second |= dynamic_cast<const T*>(&c) ? bit : 0u, bit <<= 1), ...);
-        }
-        return at->second;
-    }
-    template <size_t I, class U, class... Rest>
-    void Sort(const Engine::Component& c, uint32_t kinds) {
-        if (kinds & (1u << I)) std::get<I>(_lists).push_back(dynamic_cast<const U*>(&c));
-        if constexpr (sizeof...(Rest) > 0) Sort<I + 1, Rest...>(c, kinds);
-    }
-
-    std::tuple<std::vector<const T*>...> _lists;
-};
-
 }  // namespace
 
 float HandDoorWorth(int doorLevel, int handCount, std::span<const int> armLevels) {
@@ -140,8 +106,8 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     using OrvaneGame::InGame::HandDoor;
     using OrvaneGame::InGame::Money;
     using Game::Scripts::InGame::Player::BreakablePlane;
-    const SceneKinds<BaseObstacle, HandObstacle, CountingDoor, CapacityDoor, CapacityCollectableHolder, Doors::UpgradeDoor,
-                     Doors::StarUpgradeDoor, BaseCollectable, HandDoor, Money, BreakablePlane>
+    const Engine::SceneKinds<BaseObstacle, HandObstacle, CountingDoor, CapacityDoor, CapacityCollectableHolder,
+                             Doors::UpgradeDoor, Doors::StarUpgradeDoor, BaseCollectable, HandDoor, Money, BreakablePlane>
         found(scene);
 
     Collector seen(view.runner, ahead);

@@ -42,7 +42,7 @@ struct ShippedLevel {
         for (int i = 0; i < 30; ++i) rt->Step(1.0f / 60.0f);
         surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        frame = std::make_unique<Render::FrameRenderer>(renderer);
+        frame = std::make_unique<Render::FrameRenderer>(renderer, surface);
         frame->Draw(rt->GetScene());   // masks, glyphs and meshes made once, as in a running game
     }
     ~ShippedLevel() {

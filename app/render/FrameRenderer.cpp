@@ -4,59 +4,175 @@
 #include <cmath>
 
 #include "app/render/DebugOverlay.hpp"
+#include "app/render/SoftwareRaster.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/render/Surroundings.hpp"
 
 namespace Render {
 
 namespace {
-constexpr Engine::Color kSkyTop{0.42f, 0.74f, 0.98f};
-constexpr Engine::Color kSkyHorizon{0.82f, 0.92f, 0.99f};
-constexpr Engine::Color kSeaHorizon{0.62f, 0.82f, 0.92f};
-constexpr Engine::Color kSeaNear{0.22f, 0.52f, 0.72f};
 constexpr Engine::Color kNoCamera{0.07f, 0.08f, 0.12f};
+constexpr int kDiscSize = 64;
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// `v` brought into [0, span).
+float Wrap(float v, float span) {
+    const float m = std::fmod(v, span);
+    return m < 0.0f ? m + span : m;
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(const Engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// White, opaque in the middle and fading smoothly to nothing at the rim.
+SDL_Texture* MakeSoftDisc(SDL_Renderer* renderer) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDiscSize, kDiscSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < kDiscSize; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kDiscSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDiscSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kDiscSize * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp((1.0f - d) / 0.6f, 0.0f, 1.0f);
+            const float a = t * t * (3.0f - 2.0f * t);
+            row[x] = (Uint32(Byte(a)) << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// A repeating skyline: a few sine waves, the same for every frame at the same drift.
+float HillHeight(float x) {
+    return 0.55f + 0.25f * std::sin(x * 0.011f) + 0.15f * std::sin(x * 0.027f + 1.3f) + 0.08f * std::sin(x * 0.061f + 0.4f);
+}
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer), _ui(renderer) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct)
+    : _renderer(renderer),
+      _direct(Raster::CanDrawInto(direct) ? direct : nullptr),
+      _text(renderer),
+      _ui(renderer, _direct) {
+    _softDisc = MakeSoftDisc(renderer);
+}
 
 FrameRenderer::~FrameRenderer() {
     if (_sky) SDL_DestroyTexture(_sky);
     if (_sea) SDL_DestroyTexture(_sea);
+    if (_softDisc) SDL_DestroyTexture(_softDisc);
 }
 
-SDL_Texture* FrameRenderer::Gradient(const Engine::Color& top, const Engine::Color& bottom) {
+void FrameRenderer::Gradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                             const Engine::Color& bottom) {
+    if (texture && colors[0] == top && colors[1] == bottom) return;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+    colors[0] = top;
+    colors[1] = bottom;
     constexpr int kSteps = 256;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, kSteps, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+    if (!s) return;
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int i = 0; i < kSteps; ++i) {
         const Engine::Color c = Engine::Math::Lerp(top, bottom, static_cast<float>(i) / (kSteps - 1));
         px[i * (s->pitch / 4)] = 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, s);
+    texture = SDL_CreateTextureFromSurface(_renderer, s);
     SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    return t;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
-void FrameRenderer::DrawBackground(int width, int height, float horizonY) {
-    if (!_sky) _sky = Gradient(kSkyTop, kSkyHorizon);
-    if (!_sea) _sea = Gradient(kSeaHorizon, kSeaNear);
+void FrameRenderer::DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                                 const Engine::Color& bottom, const SDL_FRect& dst) {
+    if (!_direct) {
+        Gradient(texture, colors, top, bottom);
+        if (texture) SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderFlush(_renderer);
+    const int first = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
+    const int end = std::min(_direct->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
+    auto* pixels = static_cast<Uint8*>(_direct->pixels);
+    for (int y = first; y < end; ++y) {
+        const float t = dst.h > 0.0f ? (static_cast<float>(y) + 0.5f - dst.y) / dst.h : 0.0f;
+        const Engine::Color c = Engine::Math::Lerp(top, bottom, t);
+        const Uint32 px = 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b);
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * _direct->pitch);
+        std::fill(row, row + _direct->w, px);
+    }
+}
+
+void FrameRenderer::DrawHills(const Engine::LookPalette& palette, float width, float horizonY, float drift) {
+    // Two ranges: the far one paler and slower, the near one a little darker.
+    constexpr int kColumns = 24;
+    _background.clear();
+    for (int range = 0; range < 2; ++range) {
+        const float height = width * (range == 0 ? 0.10f : 0.06f);
+        const float shift = drift * (range == 0 ? 0.3f : 0.6f) + (range == 0 ? 0.0f : 517.0f);
+        const Engine::Color c = Engine::Math::Lerp(palette.hills, palette.skyHorizon, range == 0 ? 0.45f : 0.1f);
+        const SDL_Color col = ToSdl({c.r, c.g, c.b, 1.0f});
+        for (int i = 0; i < kColumns; ++i) {
+            const float x0 = width * static_cast<float>(i) / kColumns, x1 = width * static_cast<float>(i + 1) / kColumns;
+            const float y0 = horizonY - height * HillHeight(x0 + shift), y1 = horizonY - height * HillHeight(x1 + shift);
+            const SDL_Vertex a{{x0, y0}, col, {}}, b{{x1, y1}, col, {}}, c0{{x1, horizonY + 1.0f}, col, {}},
+                d{{x0, horizonY + 1.0f}, col, {}};
+            _background.insert(_background.end(), {a, b, c0, a, c0, d});
+        }
+    }
+    if (_direct) {
+        SDL_RenderFlush(_renderer);
+        for (size_t i = 0; i + 2 < _background.size(); i += 3)
+            Raster::FillTriangle(*_direct, _background[i], _background[i + 1], _background[i + 2], false);
+        return;
+    }
+    SDL_RenderGeometry(_renderer, nullptr, _background.data(), static_cast<int>(_background.size()), nullptr, 0);
+}
+
+void FrameRenderer::DrawClouds(const Engine::LookPalette& palette, float width, float horizonY, float drift) {
+    if (!_softDisc || horizonY <= 0.0f) return;
+    // A handful of flat puffs, each two overlapping discs, sliding slowly across and wrapping around.
+    struct Puff {
+        float x, height, size;
+    };
+    constexpr Puff kPuffs[] = {{0.12f, 0.55f, 0.34f}, {0.58f, 0.78f, 0.26f}, {0.86f, 0.40f, 0.30f}, {0.35f, 0.25f, 0.22f}};
+    const SDL_Color col = ToSdl(palette.clouds);
+    _background.clear();
+    for (const Puff& p : kPuffs) {
+        const float span = width * 1.6f;
+        const float cx = Wrap(p.x * span + drift, span) - width * 0.3f;
+        const float cy = horizonY * (1.0f - p.height);
+        const float w = width * p.size, h = w * 0.32f;
+        for (int k = 0; k < 2; ++k) {
+            const float ox = k == 0 ? -w * 0.2f : w * 0.25f, oy = k == 0 ? 0.0f : -h * 0.25f, sw = k == 0 ? w : w * 0.7f;
+            const float x0 = cx + ox - sw * 0.5f, x1 = cx + ox + sw * 0.5f, y0 = cy + oy - h * 0.5f, y1 = cy + oy + h * 0.5f;
+            const SDL_Vertex a{{x0, y0}, col, {0, 0}}, b{{x1, y0}, col, {1, 0}}, c{{x1, y1}, col, {1, 1}}, d{{x0, y1}, col, {0, 1}};
+            _background.insert(_background.end(), {a, b, c, a, c, d});
+        }
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, _softDisc, _background.data(), static_cast<int>(_background.size()), nullptr, 0);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+}
+
+void FrameRenderer::DrawBackground(const Engine::LookPalette& palette, int width, int height, float horizonY,
+                                   const BackgroundDrift& drift) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float y = std::clamp(std::isfinite(horizonY) ? horizonY : 0.0f, 0.0f, h);
     // The sky's gradient always spans at least a fifth of the screen, so a low horizon still shows blue.
-    if (y > 0.0f && _sky) {
+    if (y > 0.0f) {
         const float span = std::max(y, h * 0.2f);
-        const SDL_FRect dst{0.0f, y - span, w, span};
-        SDL_RenderCopyF(_renderer, _sky, nullptr, &dst);
+        DrawGradient(_sky, _skyColors, palette.skyTop, palette.skyHorizon, {0.0f, y - span, w, span});
+        DrawClouds(palette, w, y, drift.clouds);
+        DrawHills(palette, w, y, drift.hills);
     }
-    if (y < h && _sea) {
-        const SDL_FRect dst{0.0f, y, w, h - y};
-        SDL_RenderCopyF(_renderer, _sea, nullptr, &dst);
-    }
+    if (y < h) DrawGradient(_sea, _seaColors, palette.waterFar, palette.waterNear, {0.0f, y, w, h - y});
 }
 
 void FrameRenderer::Draw(const Engine::Scene& scene, const std::vector<std::string>& overlayLines) {
@@ -78,9 +194,14 @@ void FrameRenderer::Draw(const Engine::Scene& scene, const std::vector<std::stri
             const Engine::Vector3 v = camera->WorldToViewportPoint(far);
             horizon = v.z > 0.0f ? v.y * static_cast<float>(h) : 0.0f;
         }
-        DrawBackground(w, h, horizon);
+        static const Engine::LookPalette kCoast{};
+        const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene);
+        const Engine::Vector3 eye = t.Position();
+        // The hills shift a little as the figure steers, the clouds as it runs; wrapped so long runs stay exact.
+        DrawBackground(surroundings ? surroundings->Palette() : kCoast, w, h, horizon,
+                       {Wrap(-Finite(eye.x) * 8.0f, 100000.0f), Wrap(Finite(eye.z) * 0.8f, 100000.0f)});
         _world.Build(scene, *camera, w, h, &_text);
-        _world.Submit(_renderer);
+        _world.Submit(_renderer, _direct);
     }
     _ui.Draw(_text);
     if (!overlayLines.empty()) DrawOverlay(_renderer, _text, overlayLines, h);

@@ -1,6 +1,7 @@
-// One picture of the game: the sky and the sea beneath it, the world through the main camera, the
-// interface on top, and the developer's overlay when it is on. Window and headless runs draw the same way;
-// only the SDL renderer differs (the window's, or a software one drawing into a surface).
+// One picture of the game: the sky with its clouds and distant hills, the sea beneath it, the world through
+// the main camera, the interface on top, and the developer's overlay when it is on. The sky's colours are
+// those of the scene's surroundings (their palette), else the coast look. Window and headless runs draw
+// the same way; only the SDL renderer differs (the window's, or a software one drawing into a surface).
 #pragma once
 #include <string>
 #include <vector>
@@ -13,13 +14,16 @@
 
 namespace Engine {
 class Scene;
+struct LookPalette;
 }
 
 namespace Render {
 
 class FrameRenderer {
 public:
-    explicit FrameRenderer(SDL_Renderer* renderer);
+    // `direct`: the surface `renderer` draws into when it is SDL's software renderer; the world and the
+    // sky are then filled straight into it (see SoftwareRaster), which is several times cheaper.
+    explicit FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -32,15 +36,32 @@ public:
     SDL_Renderer* Sdl() const { return _renderer; }
 
 private:
-    void DrawBackground(int width, int height, float horizonY);
-    SDL_Texture* Gradient(const Engine::Color& top, const Engine::Color& bottom);
+    // How far the hills and the clouds have slid sideways (screen pixels).
+    struct BackgroundDrift {
+        float hills = 0.0f, clouds = 0.0f;
+    };
+    void DrawBackground(const Engine::LookPalette& palette, int width, int height, float horizonY,
+                        const BackgroundDrift& drift);
+    void DrawHills(const Engine::LookPalette& palette, float width, float horizonY, float drift);
+    void DrawClouds(const Engine::LookPalette& palette, float width, float horizonY, float drift);
+    // A 1-pixel-wide gradient, remade only when its colours change.
+    void Gradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                  const Engine::Color& bottom);
+    // The gradient from `top` to `bottom` over `dst`: rows filled straight into the direct surface, or the
+    // gradient texture stretched by SDL.
+    void DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
+                      const Engine::Color& bottom, const SDL_FRect& dst);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _direct;
     TextCache _text;
     UiRenderer _ui;
     WorldRenderer _world;
     SDL_Texture* _sky = nullptr;
     SDL_Texture* _sea = nullptr;
+    Engine::Color _skyColors[2], _seaColors[2];
+    SDL_Texture* _softDisc = nullptr;   // the clouds' puffs
+    std::vector<SDL_Vertex> _background;
 };
 
 }  // namespace Render

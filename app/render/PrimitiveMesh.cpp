@@ -12,9 +12,12 @@ namespace {
 using Engine::Vector3;
 using Engine::Math::Pi;
 
-constexpr int kSlices = 16;      // around curved shapes
-constexpr int kStacks = 10;      // pole to pole of a sphere
-constexpr int kCapStacks = 4;    // per capsule end
+// How finely curved shapes are cut, by detail level (0 the finest): around them, pole to pole of a sphere,
+// and per capsule end.
+struct Detail {
+    int slices, stacks, capStacks;
+};
+constexpr Detail kDetails[kDetailLevels] = {{16, 10, 4}, {10, 6, 2}, {6, 4, 1}};
 
 uint16_t Add(Mesh& m, const Vector3& p, const Vector3& n) {
     m.vertices.push_back({p, n});
@@ -78,19 +81,19 @@ struct Ring {
     float y, radius, ny, nr;
 };
 
-void AddRevolution(Mesh& m, const std::vector<Ring>& rings) {
+void AddRevolution(Mesh& m, const std::vector<Ring>& rings, int slices) {
     const auto base = static_cast<uint16_t>(m.vertices.size());
     for (const Ring& r : rings)
-        for (int s = 0; s <= kSlices; ++s) {
-            const float a = 2.0f * Pi * static_cast<float>(s) / kSlices;
+        for (int s = 0; s <= slices; ++s) {
+            const float a = 2.0f * Pi * static_cast<float>(s) / slices;
             const float cx = std::cos(a), cz = std::sin(a);
             Add(m, {cx * r.radius, r.y, cz * r.radius}, glm::normalize(Vector3(cx * r.nr, r.ny, cz * r.nr)));
         }
     for (size_t k = 0; k + 1 < rings.size(); ++k)
-        for (int s = 0; s < kSlices; ++s) {
-            const auto i0 = static_cast<uint16_t>(base + k * (kSlices + 1) + s);
+        for (int s = 0; s < slices; ++s) {
+            const auto i0 = static_cast<uint16_t>(base + k * (slices + 1) + s);
             const auto i1 = static_cast<uint16_t>(i0 + 1);
-            const auto j0 = static_cast<uint16_t>(i0 + kSlices + 1);
+            const auto j0 = static_cast<uint16_t>(i0 + slices + 1);
             const auto j1 = static_cast<uint16_t>(j0 + 1);
             // Rings that shrink to a point make degenerate triangles; skip those.
             if (rings[k].radius > 1e-6f) AddTriangle(m, i0, i1, j1);
@@ -98,71 +101,74 @@ void AddRevolution(Mesh& m, const std::vector<Ring>& rings) {
         }
 }
 
-Mesh Sphere() {
+Mesh Sphere(const Detail& d) {
     Mesh m;
     m.smooth = true;
     std::vector<Ring> rings;
-    for (int k = 0; k <= kStacks; ++k) {
-        const float phi = Pi * static_cast<float>(k) / kStacks;   // 0 at the bottom pole
+    for (int k = 0; k <= d.stacks; ++k) {
+        const float phi = Pi * static_cast<float>(k) / d.stacks;   // 0 at the bottom pole
         const float y = -std::cos(phi), r = std::sin(phi);
         rings.push_back({y * 0.5f, r * 0.5f, y, r});
     }
-    AddRevolution(m, rings);
+    AddRevolution(m, rings, d.slices);
     return m;
 }
 
-Mesh Capsule() {
+Mesh Capsule(const Detail& d) {
     Mesh m;
     m.smooth = true;
     std::vector<Ring> rings;
-    for (int k = 0; k <= kCapStacks; ++k) {   // bottom cap, pole upwards
-        const float phi = 0.5f * Pi * static_cast<float>(k) / kCapStacks;
+    for (int k = 0; k <= d.capStacks; ++k) {   // bottom cap, pole upwards
+        const float phi = 0.5f * Pi * static_cast<float>(k) / d.capStacks;
         rings.push_back({-0.5f - 0.5f * std::cos(phi), 0.5f * std::sin(phi), -std::cos(phi), std::sin(phi)});
     }
-    for (int k = 0; k <= kCapStacks; ++k) {   // top cap, from the equator up
-        const float phi = 0.5f * Pi * static_cast<float>(k) / kCapStacks;
+    for (int k = 0; k <= d.capStacks; ++k) {   // top cap, from the equator up
+        const float phi = 0.5f * Pi * static_cast<float>(k) / d.capStacks;
         rings.push_back({0.5f + 0.5f * std::sin(phi), 0.5f * std::cos(phi), std::sin(phi), std::cos(phi)});
     }
-    AddRevolution(m, rings);
+    AddRevolution(m, rings, d.slices);
     return m;
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(const Detail& d) {
+    const int slices = d.slices;
     Mesh m;
     m.smooth = true;
-    AddRevolution(m, {{-1.0f, 0.5f, 0.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f}});
+    AddRevolution(m, {{-1.0f, 0.5f, 0.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f}}, slices);
     // Flat caps with their own normals.
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 n{0, side, 0};
         const uint16_t centre = Add(m, {0, side, 0}, n);
         const auto first = static_cast<uint16_t>(m.vertices.size());
-        for (int s = 0; s <= kSlices; ++s) {
-            const float a = 2.0f * Pi * static_cast<float>(s) / kSlices;
+        for (int s = 0; s <= slices; ++s) {
+            const float a = 2.0f * Pi * static_cast<float>(s) / slices;
             Add(m, {std::cos(a) * 0.5f, side, std::sin(a) * 0.5f}, n);
         }
-        for (int s = 0; s < kSlices; ++s)
+        for (int s = 0; s < slices; ++s)
             AddTriangle(m, centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
     }
     return m;
 }
 }  // namespace
 
-const Mesh& PrimitiveMesh(Engine::PrimitiveType type, int tilesX, int tilesZ) {
+const Mesh& PrimitiveMesh(Engine::PrimitiveType type, int tilesX, int tilesZ, int detail) {
     using Engine::PrimitiveType;
     const bool tiled = type == PrimitiveType::Box || type == PrimitiveType::Plane || type == PrimitiveType::Quad;
     tilesX = tiled ? std::clamp(tilesX, 1, 128) : 1;
     tilesZ = tiled ? std::clamp(tilesZ, 1, 128) : 1;
+    detail = tiled ? 0 : std::clamp(detail, 0, kDetailLevels - 1);
+    const Detail& d = kDetails[detail];
     // The game thread is the only caller; meshes are never freed, so references stay valid.
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<Mesh>> cache;
-    auto key = std::make_tuple(static_cast<int>(type), tilesX, tilesZ);
+    static std::map<std::tuple<int, int, int, int>, std::unique_ptr<Mesh>> cache;
+    auto key = std::make_tuple(static_cast<int>(type), tilesX, tilesZ, detail);
     auto it = cache.find(key);
     if (it != cache.end()) return *it->second;
     Mesh mesh;
     switch (type) {
         case PrimitiveType::Box: mesh = Box(tilesX, tilesZ); break;
-        case PrimitiveType::Sphere: mesh = Sphere(); break;
-        case PrimitiveType::Cylinder: mesh = Cylinder(); break;
-        case PrimitiveType::Capsule: mesh = Capsule(); break;
+        case PrimitiveType::Sphere: mesh = Sphere(d); break;
+        case PrimitiveType::Cylinder: mesh = Cylinder(d); break;
+        case PrimitiveType::Capsule: mesh = Capsule(d); break;
         case PrimitiveType::Plane: mesh = Plane(tilesX, tilesZ); break;
         case PrimitiveType::Quad: mesh = Quad(tilesX, tilesZ); break;
     }

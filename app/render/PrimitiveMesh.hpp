@@ -27,8 +27,12 @@ struct Mesh {
     bool smooth = false;
 };
 
+// Curved shapes come in kDetailLevels cuts, 0 the finest: the renderer draws small or distant ones coarser,
+// as they cover few pixels. Flat shapes ignore the level.
+inline constexpr int kDetailLevels = 3;
+
 // Tiling counts are clamped to [1, 128]; shapes without a checker ignore them. Box and Plane cells run along
 // X and Z (tilesX × tilesZ), Quad cells along X and Y.
-const Mesh& PrimitiveMesh(Engine::PrimitiveType type, int tilesX = 1, int tilesZ = 1);
+const Mesh& PrimitiveMesh(Engine::PrimitiveType type, int tilesX = 1, int tilesZ = 1, int detail = 0);
 
 }  // namespace Render

@@ -89,8 +89,12 @@ int TextCache::LineHeight(int px) {
 }
 
 int TextCache::Measure(std::string_view text, int px) {
+    if (text.empty()) return 0;
+    // A text drawn before has been measured by drawing it: shaping it again every frame is the costly part.
+    if (auto it = _entries.find(Key(text, ClampSize(px))); it != _entries.end() && it->second.tex.texture)
+        return it->second.tex.width;
     TTF_Font* f = Font(px);
-    if (!f || text.empty()) return 0;
+    if (!f) return 0;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
     return w;

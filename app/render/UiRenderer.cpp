@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/render/IconShapes.hpp"
+#include "app/render/SoftwareRaster.hpp"
 #include "app/render/TextCache.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/ui/Image.hpp"
@@ -158,6 +159,16 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     const Rect part = img.FilledRect(full);
     if (!Usable(part)) return;
     const SDL_FRect dst = ToSdl(part);
+    if (plain && _direct) {
+        SDL_RenderFlush(_renderer);
+        const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        const SDL_Vertex a{{dst.x, dst.y}, col, {}}, b{{dst.x + dst.w, dst.y}, col, {}},
+            d{{dst.x + dst.w, dst.y + dst.h}, col, {}}, e{{dst.x, dst.y + dst.h}, col, {}};
+        const bool blend = c.a < 0.999f;
+        Raster::FillTriangle(*_direct, a, b, d, blend);
+        Raster::FillTriangle(*_direct, a, d, e, blend);
+        return;
+    }
     if (plain) {
         SDL_SetRenderDrawBlendMode(_renderer, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));

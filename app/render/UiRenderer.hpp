@@ -18,7 +18,9 @@ class TextCache;
 
 class UiRenderer {
 public:
-    explicit UiRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+    // `direct`: the surface a software `renderer` draws into; plain rectangles (panels' dimming, the
+    // fader) are then filled straight into it, far cheaper than SDL's blended fill (see SoftwareRaster).
+    explicit UiRenderer(SDL_Renderer* renderer, SDL_Surface* direct = nullptr) : _renderer(renderer), _direct(direct) {}
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -47,6 +49,7 @@ private:
     const Mask* GetMask(const std::string& sprite, int width, int height, int radius);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _direct;
     std::unordered_map<std::string, Mask> _masks;
     std::vector<Engine::UI::DrawItem> _items;
     std::vector<SDL_Vertex> _fan;

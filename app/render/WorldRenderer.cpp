@@ -6,13 +6,16 @@
 #include <cmath>
 
 #include "app/render/PrimitiveMesh.hpp"
+#include "app/render/SoftwareRaster.hpp"
 #include "app/render/TextCache.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/SceneKinds.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Surroundings.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/ui/RichText.hpp"
@@ -36,7 +39,7 @@ constexpr float kLabelBias = 0.05f;
 
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -51,6 +54,7 @@ struct WorldRenderer::View {
     float focalPx = 1.0f;   // pixels per world unit at depth 1
     Vector3 toLight{0, 1, 0};
     const LightSettings* light = nullptr;
+    const Engine::LookPalette* palette = nullptr;   // the scene's surroundings, if it has them
 
     Vector4 Shade(const Vector4& albedo, const Vector3& normal, float depth, bool lit) const {
         Vector3 rgb(albedo);
@@ -76,12 +80,28 @@ struct WorldRenderer::View {
 
 void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
                                float depthBias) {
-    // Entirely beyond the far plane: nothing to draw.
-    bool allFar = true;
-    for (int i = 0; i < count && allFar; ++i) allFar = poly[i].clip.w > view.farW;
-    if (allFar) return;
-    ClipVertex clipped[kMaxClipVertices];
-    const int n = ClipPolygon(poly, count, view.nearW, kGuardBand, clipped);
+    // Entirely beyond the far plane, behind the near one or past one edge of the screen: nothing to draw.
+    // Entirely in front of the near plane and inside the guard band (most faces): no clipping needed.
+    bool allFar = true, allNear = true, allLeft = true, allRight = true, allBelow = true, allAbove = true;
+    bool inside = true;
+    for (int i = 0; i < count; ++i) {
+        const Vector4& c = poly[i].clip;
+        allFar = allFar && c.w > view.farW;
+        allNear = allNear && c.w < view.nearW;
+        allLeft = allLeft && c.x < -c.w;
+        allRight = allRight && c.x > c.w;
+        allBelow = allBelow && c.y < -c.w;
+        allAbove = allAbove && c.y > c.w;
+        inside = inside && c.w >= view.nearW && std::fabs(c.x) <= kGuardBand * c.w && std::fabs(c.y) <= kGuardBand * c.w;
+    }
+    if (allFar || allNear || allLeft || allRight || allBelow || allAbove) return;
+    ClipVertex clippedStore[kMaxClipVertices];
+    const ClipVertex* clipped = poly;
+    int n = count;
+    if (!inside) {
+        n = ClipPolygon(poly, count, view.nearW, kGuardBand, clippedStore);
+        clipped = clippedStore;
+    }
     if (n < 3) return;
     float depth = 0.0f;
     bool blend = texture != nullptr;
@@ -125,12 +145,23 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     view.focalPx = proj[1][1] * view.height * 0.5f;
     const float len = glm::length(light.towardsLight);
     view.toLight = len > 1e-6f ? light.towardsLight / len : Engine::Math::Up;
-    view.light = &light;
+    // The palette showing sets the fog, so distant things melt into its horizon.
+    LightSettings lit = light;
+    const Engine::Surroundings* surroundings = Engine::Surroundings::Find(scene);
+    if (surroundings) {
+        view.palette = &surroundings->Palette();
+        lit.fogColor = view.palette->fog;
+    }
+    view.light = &lit;
 
-    AddMeshes(scene, view);
-    if (text) AddLabels(scene, view, *text);
-    AddParticles(scene, view);
-    AddTrails(scene, view);
+    // What is drawn, from one pass over the scene.
+    using Drawn = Engine::SceneKinds<Engine::MeshRenderer, Engine::TextLabel, Engine::ParticleSystem, Engine::TrailRenderer>;
+    const Drawn found(scene);
+    AddMeshes(found.Of<Engine::MeshRenderer>(), view);
+    if (surroundings) AddScenery(*surroundings, view);
+    if (text) AddLabels(found.Of<Engine::TextLabel>(), view, *text);
+    AddParticles(found.Of<Engine::ParticleSystem>(), view);
+    AddTrails(found.Of<Engine::TrailRenderer>(), view);
 
     std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -140,67 +171,177 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     _stats.vertices = static_cast<int>(_vertices.size());
 }
 
-void WorldRenderer::AddMeshes(const Engine::Scene& scene, const View& view) {
-    for (Engine::MeshRenderer* r : scene.FindObjectsOfType<Engine::MeshRenderer>()) {
+namespace {
+// Half the size of each primitive before scaling (see MeshRenderer).
+Vector3 PrimitiveHalfExtent(Engine::PrimitiveType type) {
+    switch (type) {
+        case Engine::PrimitiveType::Cylinder:
+        case Engine::PrimitiveType::Capsule: return {0.5f, 1.0f, 0.5f};
+        case Engine::PrimitiveType::Plane: return {5.0f, 0.0f, 5.0f};
+        case Engine::PrimitiveType::Quad: return {0.5f, 0.5f, 0.0f};
+        case Engine::PrimitiveType::Box:
+        case Engine::PrimitiveType::Sphere: break;
+    }
+    return Vector3(0.5f);
+}
+// The world box around a local box `half` wide under `model`: centre and half extent.
+void WorldBox(const Matrix4& model, const Vector3& half, Vector3& centre, Vector3& extent) {
+    centre = Vector3(model[3]);
+    extent = glm::abs(Vector3(model[0])) * half.x + glm::abs(Vector3(model[1])) * half.y +
+             glm::abs(Vector3(model[2])) * half.z;
+}
+// Shadows fall on the road's surface (or the bank under a prop); things sunk below it (in a hole, fallen
+// off) cast none, and the shadow fades as its object rises.
+constexpr float kGroundY = 0.0f;
+constexpr float kShadowLift = 0.02f;
+constexpr float kShadowFadeHeight = 2.5f;
+constexpr float kShadowMinPixels = 3.0f;
+// Curved shapes at least this many pixels across (in radius) get the finest cut and smooth shading; below
+// the second figure, the coarsest cut.
+constexpr float kFineDetailPixels = 60.0f;
+constexpr float kCoarseDetailPixels = 20.0f;
+}  // namespace
+
+void WorldRenderer::AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view) {
+    for (const Engine::MeshRenderer* r : renderers) {
         if (!r->IsActiveAndEnabled()) continue;
+        Color color = r->MainColor();
+        if (color.a <= 0.0f) continue;
+        const Matrix4& model = r->transform().LocalToWorldMatrix();
+        Vector3 centre, extent;
+        WorldBox(model, PrimitiveHalfExtent(r->primitive), centre, extent);
+        // How large it looks: off the screen or smaller than a pixel, it is not drawn at all; the smaller
+        // it is, the coarser its curves and the plainer its shading.
+        const float radius = glm::length(extent);
+        const float depth = glm::dot(centre - view.eye, view.camForward);
+        if (depth + radius < view.nearW || depth - radius > view.farW) continue;
+        float pixels = 1e9f;
+        if (depth > radius) {
+            pixels = radius * view.focalPx / depth;
+            if (pixels < 0.5f) continue;
+            const Vector4 c = view.viewProj * Vector4(centre, 1.0f);
+            const float sx = (c.x / c.w * 0.5f + 0.5f) * view.width, sy = (0.5f - c.y / c.w * 0.5f) * view.height;
+            // A sphere seen off the axis looks a little larger than its radius says: half again to spare.
+            const float reach = pixels * 1.5f;
+            if (sx + reach < 0.0f || sx - reach > view.width || sy + reach < 0.0f || sy - reach > view.height) {
+                if (r->shadow) AddShadow(view, centre, extent, kGroundY);
+                continue;
+            }
+        }
+        const int detail = pixels > kFineDetailPixels ? 0 : pixels > kCoarseDetailPixels ? 1 : 2;
         const Engine::Material* material = r->FindMaterial(0);
         const Vector2 tiling = material ? material->tiling : Vector2(1.0f);
         const int tx = Engine::Math::RoundToIntChecked(tiling.x, 1);
         const int tz = Engine::Math::RoundToIntChecked(tiling.y, 1);
-        const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz);
-        const Vector4 albedo = ToVec(r->MainColor());
-        if (albedo.w <= 0.0f) continue;
+        const Mesh& mesh = PrimitiveMesh(r->primitive, tx, tz, detail);
+        if (r->palette != Engine::PaletteRole::None && view.palette) {
+            const float alpha = color.a;
+            color = view.palette->RoleColor(r->palette, color);
+            color.a = alpha;
+        }
         const float contrast = material && (tx > 1 || tz > 1) ? material->GetFloat("_Checker", 0.1f) : 0.0f;
         const int parityShift = material ? (Engine::Math::ToIntChecked(std::floor(material->offset.x)) +
                                             Engine::Math::ToIntChecked(std::floor(material->offset.y))) & 1
                                          : 0;
-        const Matrix4& model = r->transform().LocalToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const Matrix4 mvp = view.viewProj * model;
+        AddMesh(view, mesh, model, ToVec(color), r->lit, r->sortingOrder, contrast, parityShift, detail == 0);
+        if (r->shadow) AddShadow(view, centre, extent, kGroundY);
+    }
+}
 
-        _clipScratch.resize(mesh.vertices.size());
-        _worldScratch.resize(mesh.vertices.size());
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            const Vector4 p(mesh.vertices[i].position, 1.0f);
-            _worldScratch[i] = Vector3(model * p);
-            _clipScratch[i] = mvp * p;
-        }
-        if (mesh.smooth) {
-            _colorScratch.resize(mesh.vertices.size());
-            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-                Vector3 n = normalMatrix * mesh.vertices[i].normal;
-                const float nl = glm::length(n);
-                n = nl > 1e-8f ? n / nl : Engine::Math::Up;
-                _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, r->lit);
-            }
-        }
-        for (const MeshTriangle& t : mesh.triangles) {
-            const Vector3& a = _worldScratch[t.a];
-            Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
-            if (mirrored) n = -n;
-            if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
-            ClipVertex poly[3];
-            const uint16_t idx[3] = {t.a, t.b, t.c};
-            if (mesh.smooth) {
-                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
-            } else {
-                const float nl = glm::length(n);
-                const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
-                const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
-                Vector4 c = albedo;
-                if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
-                // One colour for the whole face keeps SDL on its fast uniform fill.
-                const Vector4 shaded = view.Shade(c, unit, depth, r->lit);
-                for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
-            }
-            AddPolygon(view, poly, 3, r->sortingOrder, nullptr);
+void WorldRenderer::AddScenery(const Engine::Surroundings& surroundings, const View& view) {
+    _scenery.clear();
+    // From a little behind the camera to its far plane, along the road.
+    const float z = view.eye.z;
+    Scenery::Build(surroundings, z - 12.0f, z + view.farW, _scenery);
+    for (const SceneryPiece& piece : _scenery) {
+        AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0, false);
+        if (piece.shadow) {
+            // Props stand on the bank: the shadow lies there, as wide as the prop.
+            Vector3 centre, extent;
+            WorldBox(piece.model, Vector3(0.5f), centre, extent);
+            AddShadow(view, {centre.x, Scenery::kBankTop, centre.z}, {extent.x, 0.0f, extent.z}, Scenery::kBankTop);
         }
     }
 }
 
-void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, TextCache& text) {
-    for (Engine::TextLabel* label : scene.FindObjectsOfType<Engine::TextLabel>()) {
+void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& model, const Vector4& albedo, bool lit,
+                            int order, float contrast, int parityShift, bool smoothShading) {
+    const bool smooth = mesh.smooth && smoothShading;
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const Matrix4 mvp = view.viewProj * model;
+
+    _clipScratch.resize(mesh.vertices.size());
+    _worldScratch.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector4 p(mesh.vertices[i].position, 1.0f);
+        _worldScratch[i] = Vector3(model * p);
+        _clipScratch[i] = mvp * p;
+    }
+    if (smooth) {
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        _colorScratch.resize(mesh.vertices.size());
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            Vector3 n = normalMatrix * mesh.vertices[i].normal;
+            const float nl = glm::length(n);
+            n = nl > 1e-8f ? n / nl : Engine::Math::Up;
+            _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, lit);
+        }
+    }
+    for (const MeshTriangle& t : mesh.triangles) {
+        const Vector3& a = _worldScratch[t.a];
+        Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
+        if (mirrored) n = -n;
+        if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
+        ClipVertex poly[3];
+        const uint16_t idx[3] = {t.a, t.b, t.c};
+        if (smooth) {
+            for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
+        } else {
+            const float nl = glm::length(n);
+            const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
+            const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
+            Vector4 c = albedo;
+            if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
+            // One colour for the whole face keeps SDL on its fast uniform fill.
+            const Vector4 shaded = view.Shade(c, unit, depth, lit);
+            for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
+        }
+        AddPolygon(view, poly, 3, order, nullptr);
+    }
+}
+
+void WorldRenderer::AddShadow(const View& view, const Vector3& centre, const Vector3& halfExtent, float groundY) {
+    const float bottom = centre.y - halfExtent.y;
+    if (!std::isfinite(bottom) || bottom < groundY - 0.3f) return;
+    const float height = std::max(0.0f, bottom - groundY);
+    const float alpha = view.light->shadowAlpha * std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
+    if (alpha < 0.02f) return;
+    // A little wider than the footprint, and softer the higher its object is.
+    const float grow = 1.3f + 0.2f * height;
+    const float rx = halfExtent.x * grow + 0.12f, rz = halfExtent.z * grow + 0.12f;
+    // Too small to see from here: left out.
+    const float depth = glm::dot(centre - view.eye, view.camForward);
+    if (depth > view.nearW && std::max(rx, rz) * view.focalPx / depth < kShadowMinPixels) return;
+    // A fan that is darkest in the middle and fades to nothing at its rim: soft without a texture, so
+    // it is drawn like any other face.
+    const Vector3 mid{centre.x, groundY + kShadowLift, centre.z};
+    const Vector4 dark{0.0f, 0.0f, 0.0f, alpha}, clear{0.0f, 0.0f, 0.0f, 0.0f};
+    constexpr int kSides = 8;
+    Vector4 rim[kSides + 1];
+    for (int k = 0; k <= kSides; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k % kSides) / kSides;
+        rim[k] = view.viewProj * Vector4(mid.x + rx * std::cos(a), mid.y, mid.z + rz * std::sin(a), 1.0f);
+    }
+    const Vector4 hub = view.viewProj * Vector4(mid, 1.0f);
+    for (int k = 0; k < kSides; ++k) {
+        const ClipVertex poly[3] = {{hub, dark, {}}, {rim[k], clear, {}}, {rim[k + 1], clear, {}}};
+        // On the road, under everything that stands on it.
+        AddPolygon(view, poly, 3, -1, nullptr);
+    }
+}
+
+void WorldRenderer::AddLabels(const std::vector<const Engine::TextLabel*>& labels, const View& view, TextCache& text) {
+    for (const Engine::TextLabel* label : labels) {
         if (!label->IsActiveAndEnabled() || label->text.empty()) continue;
         const Engine::Transform& t = label->transform();
         const Vector3 centre = t.Position();
@@ -248,8 +389,8 @@ void WorldRenderer::AddLabels(const Engine::Scene& scene, const View& view, Text
     }
 }
 
-void WorldRenderer::AddParticles(const Engine::Scene& scene, const View& view) {
-    for (Engine::ParticleSystem* ps : scene.FindObjectsOfType<Engine::ParticleSystem>()) {
+void WorldRenderer::AddParticles(const std::vector<const Engine::ParticleSystem*>& systems, const View& view) {
+    for (const Engine::ParticleSystem* ps : systems) {
         if (!ps->IsActiveAndEnabled()) continue;
         for (const Engine::Particle& p : ps->Particles()) {
             const float half = ps->SizeOf(p) * 0.5f;
@@ -264,8 +405,8 @@ void WorldRenderer::AddParticles(const Engine::Scene& scene, const View& view) {
     }
 }
 
-void WorldRenderer::AddTrails(const Engine::Scene& scene, const View& view) {
-    for (Engine::TrailRenderer* trail : scene.FindObjectsOfType<Engine::TrailRenderer>()) {
+void WorldRenderer::AddTrails(const std::vector<const Engine::TrailRenderer*>& trails, const View& view) {
+    for (const Engine::TrailRenderer* trail : trails) {
         if (!trail->IsActiveAndEnabled()) continue;
         const auto& points = trail->Points();
         if (points.empty()) continue;
@@ -298,20 +439,32 @@ void WorldRenderer::AddTrails(const Engine::Scene& scene, const View& view) {
     }
 }
 
-void WorldRenderer::Submit(SDL_Renderer* renderer) {
+void WorldRenderer::Submit(SDL_Renderer* renderer, SDL_Surface* direct) {
+    if (direct && !Raster::CanDrawInto(direct)) direct = nullptr;
+    bool sdlPending = true;   // SDL may hold queued drawing that must land before ours
     size_t i = 0;
     while (i < _items.size()) {
         const SDL_Texture* tex = _items[i].texture;
         const bool blend = _items[i].blend;
-        _batch.clear();
         size_t j = i;
-        for (; j < _items.size() && _items[j].texture == tex && _items[j].blend == blend; ++j)
-            _batch.insert(_batch.end(), _vertices.begin() + _items[j].first,
-                          _vertices.begin() + _items[j].first + _items[j].count);
-        // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
-        SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
-                           nullptr, 0);
+        while (j < _items.size() && _items[j].texture == tex && _items[j].blend == blend) ++j;
+        if (direct && !tex) {
+            if (sdlPending) SDL_RenderFlush(renderer);
+            sdlPending = false;
+            for (size_t k = i; k < j; ++k)
+                for (uint32_t v = _items[k].first; v + 2 < _items[k].first + _items[k].count; v += 3)
+                    Raster::FillTriangle(*direct, _vertices[v], _vertices[v + 1], _vertices[v + 2], blend);
+        } else {
+            _batch.clear();
+            for (size_t k = i; k < j; ++k)
+                _batch.insert(_batch.end(), _vertices.begin() + _items[k].first,
+                              _vertices.begin() + _items[k].first + _items[k].count);
+            // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
+            SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
+                               nullptr, 0);
+            sdlPending = true;
+        }
         ++_stats.drawCalls;
         i = j;
     }

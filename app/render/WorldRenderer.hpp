@@ -1,5 +1,7 @@
-// Draws the scene through a camera: every enabled MeshRenderer with its material colour under one
-// directional light and an ambient term, world-space TextLabels, particles and trails. Everything becomes
+// Draws the scene through a camera: every enabled MeshRenderer with its material colour (or its palette
+// colour) under one directional light and an ambient term, soft shadows under the meshes that ask for
+// them, the banks and scenery beside the road when the scene has Surroundings, world-space TextLabels,
+// particles and trails. Everything becomes
 // screen triangles, clipped at the near plane, sorted by sorting order and then far to near, and handed to
 // SDL's renderer in as few calls as their textures and blending allow.
 #pragma once
@@ -9,11 +11,18 @@
 #include <SDL.h>
 
 #include "app/render/Clip.hpp"
+#include "app/render/Scenery.hpp"
 #include "engine/core/Math.hpp"
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
+class ParticleSystem;
 class Scene;
+class TextLabel;
+class TrailRenderer;
+struct LookPalette;
+class Surroundings;
 }  // namespace Engine
 
 namespace Render {
@@ -28,6 +37,7 @@ struct LightSettings {
     float fogStart = 60.0f;    // world units from the camera
     float fogEnd = 300.0f;
     float fogMax = 0.65f;
+    float shadowAlpha = 0.32f;   // darkness of a shadow on the ground under a resting object
 };
 
 class WorldRenderer {
@@ -41,7 +51,9 @@ public:
     // Turns the scene into screen geometry for a target of `width` × `height` pixels. `text` may be null
     // (labels are then left out).
     void Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height, TextCache* text);
-    void Submit(SDL_Renderer* renderer);
+    // With `direct` (the surface a software `renderer` draws into; see SoftwareRaster) the untextured
+    // triangles are filled straight into it, in the same order, and SDL draws only the textured ones.
+    void Submit(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
     const Stats& LastStats() const { return _stats; }
 
     LightSettings light;
@@ -57,10 +69,17 @@ private:
     };
     struct View;
 
-    void AddMeshes(const Engine::Scene& scene, const View& view);
-    void AddLabels(const Engine::Scene& scene, const View& view, TextCache& text);
-    void AddParticles(const Engine::Scene& scene, const View& view);
-    void AddTrails(const Engine::Scene& scene, const View& view);
+    void AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view);
+    void AddScenery(const Engine::Surroundings& surroundings, const View& view);
+    // One mesh with its model matrix; `contrast` darkens every other checker cell. Without
+    // `smoothShading` a curved mesh is shaded one colour per face (SDL's fast fill).
+    void AddMesh(const View& view, const Mesh& mesh, const Engine::Matrix4& model, const Engine::Vector4& albedo,
+                 bool lit, int order, float contrast, int parityShift, bool smoothShading);
+    // A soft shadow on the ground at height `groundY` under the box `centre` ± `halfExtent` (world units).
+    void AddShadow(const View& view, const Engine::Vector3& centre, const Engine::Vector3& halfExtent, float groundY);
+    void AddLabels(const std::vector<const Engine::TextLabel*>& labels, const View& view, TextCache& text);
+    void AddParticles(const std::vector<const Engine::ParticleSystem*>& systems, const View& view);
+    void AddTrails(const std::vector<const Engine::TrailRenderer*>& trails, const View& view);
     // Clips the polygon and stores it as one item.
     void AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
                     float depthBias = 0.0f);
@@ -71,6 +90,7 @@ private:
     std::vector<Engine::Vector4> _clipScratch;
     std::vector<Engine::Vector3> _worldScratch;
     std::vector<Engine::Vector4> _colorScratch;
+    std::vector<SceneryPiece> _scenery;
     Stats _stats;
 };
 

@@ -12,6 +12,8 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("materials", &MeshRenderer::materials);
     v.Field("lit", &MeshRenderer::lit);
     v.Field("sortingOrder", &MeshRenderer::sortingOrder);
+    v.Field("shadow", &MeshRenderer::shadow);
+    v.Field("palette", &MeshRenderer::palette);
 }
 
 void MeshRenderer::OnValidate(LoadContext& ctx) {

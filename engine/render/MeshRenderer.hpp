@@ -9,6 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/content/EnumNames.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Surroundings.hpp"
 
 namespace Engine {
 
@@ -19,7 +20,7 @@ enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 
 class MeshRenderer final : public Component {
 public:
-    static void Fields(FieldVisitor& v);   // primitive, materials, lit, sortingOrder
+    static void Fields(FieldVisitor& v);   // primitive, materials, lit, sortingOrder, shadow, palette
     void OnValidate(LoadContext& ctx);
 
     // Slot `index` (0 when out of range); a renderer without materials gets a white one first.
@@ -35,6 +36,11 @@ public:
     // Lower orders are drawn first whatever their depth (the road under everything standing on it);
     // within one order, triangles are drawn far to near.
     int sortingOrder = 0;
+    // A soft round shadow on the ground under the shape's footprint (figures, doors, obstacles; not the
+    // road or flat markings).
+    bool shadow = false;
+    // Not None: slot 0's colour is replaced by that colour of the palette showing (see Surroundings).
+    PaletteRole palette = PaletteRole::None;
 };
 
 }  // namespace Engine

@@ -25,7 +25,7 @@ public:
         Engine::Screen::SetSize(w, h);
         _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _renderer = SDL_CreateSoftwareRenderer(_surface);
-        _frame = std::make_unique<Render::FrameRenderer>(_renderer);
+        _frame = std::make_unique<Render::FrameRenderer>(_renderer, _surface);
     }
     ~SoftwareTarget() {
         _frame.reset();
