@@ -26,14 +26,17 @@ nlohmann::json ReadSave(const std::filesystem::path& file) {
     return nlohmann::json::parse(text);
 }
 
-nlohmann::json ExitLine(const std::string& out) {
+// The first summary line of the event, or null.
+nlohmann::json EventLine(const std::string& out, const std::string& event) {
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind(R"({"event":"exit")", 0) == 0) return nlohmann::json::parse(line);
+        if (line.rfind(R"({"event":")" + event + "\"", 0) == 0) return nlohmann::json::parse(line);
     return {};
 }
+nlohmann::json ExitLine(const std::string& out) { return EventLine(out, "exit"); }
+nlohmann::json LevelEndLine(const std::string& out) { return EventLine(out, "level_end"); }
 
-TEST(GreedyBuyerEndToEnd, SpendsWhatItHoldsOnTheCheapestCardsAndThenRuns) {
+TEST(GreedyBuyerEndToEnd, SpendsWhatItHoldsOnTheCheapestCardsAndThenRunsWithThem) {
     const auto data = TestSupport::MakeTempDir("e2e-buyer");
     const auto script = data / "money.txt";
     std::ofstream(script) << "wait 5\ncheat money 130\nwait 2\nquit\n";
@@ -41,16 +44,21 @@ TEST(GreedyBuyerEndToEnd, SpendsWhatItHoldsOnTheCheapestCardsAndThenRuns) {
                                                             " --script " + script.string());
     ASSERT_EQ(rich.status, 0) << rich.out;
 
-    // Fire rate and range cost 50 each at level 0 and 75 at level 1: two purchases, 30 left.
-    const TestSupport::Result r = TestSupport::RunOrvane("--headless --scene GameScene --bot greedy-buyer --frames 60 "
+    // Fire rate and range cost 50 each at level 0 and 75 at level 1: two purchases, 30 left, and then the run.
+    const TestSupport::Result r = TestSupport::RunOrvane("--headless --scene GameScene --bot greedy-buyer --levels 1 "
                                                          "--summary - --data-dir " + data.string());
     ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json bought = nlohmann::json::parse(R"({"FireRate":1,"Range":1,"HandLevel":0,"Income":0})");
     const nlohmann::json exit = ExitLine(r.out);
-    ASSERT_TRUE(exit.contains("upgrades")) << r.out;
-    EXPECT_EQ(exit["upgrades"], nlohmann::json::parse(R"({"FireRate":1,"Range":1,"HandLevel":0,"Income":0})"))
-        << exit.dump();
-    EXPECT_EQ(exit["state"], "InGame") << "it starts the run once nothing is left to buy";
-    EXPECT_EQ(ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>(), 30.0);
+    EXPECT_EQ(exit["upgrades"], bought) << exit.dump();
+    const nlohmann::json end = LevelEndLine(r.out);
+    ASSERT_TRUE(end.contains("money_earned")) << r.out;
+    EXPECT_EQ(end["result"], "won") << end.dump();
+    EXPECT_EQ(end["upgrades"], bought) << "the run had the upgrades bought before it\n" << end.dump();
+    // What it spent before the run is not part of what the run earned.
+    EXPECT_GT(end["money_earned"].get<double>(), 0.0) << end.dump();
+    EXPECT_DOUBLE_EQ(end["money"].get<double>(), 30.0 + end["money_earned"].get<double>()) << end.dump();
+    EXPECT_DOUBLE_EQ(ReadSave(data / "CoreSaveFile.orvane").at("Score").get<double>(), end["money"].get<double>());
 }
 
 std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file) {
