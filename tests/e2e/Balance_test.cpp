@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,8 +144,12 @@ TEST(BalanceScript, PlaysEveryLevelWithEveryBotIntoOneCsvRowEachAndDrawsTheChart
     EXPECT_EQ(png.substr(12, 4), "IHDR");
     EXPECT_EQ(BigEndian(png, 16), 1200u);
     EXPECT_EQ(BigEndian(png, 20), 800u);
-    for (const char* target : {"target 1: ", "target 2: ", "target 3: "})
-        EXPECT_TRUE(std::regex_search(printed, std::regex(std::string(target) + ".*(HOLDS|MISSED)"))) << printed;
+    for (const char* target : {"target 1: ", "target 2: ", "target 3: "}) {
+        const size_t at = printed.find(target);
+        ASSERT_NE(at, std::string::npos) << target << "\n" << printed;
+        const std::string line = printed.substr(at, printed.find('\n', at) - at);
+        EXPECT_TRUE(line.find(": HOLDS") != std::string::npos || line.find(": MISSED") != std::string::npos) << line;
+    }
 }
 
 TEST(BalanceScript, AContentWithoutALevelManagerIsNamedAndNothingIsPlayed) {
