@@ -120,10 +120,16 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "Start in this scene (default: the first of the build order)");
     app.add_option("--levels", o.levels, "Stop after this many level ends (default: no limit)")
         ->transform(WholeNumber(1, 1000000));
+    app.add_option("--start-level", o.startLevel,
+                   "Play from this level number on, as if the levels before it were won: the campaign's levels, "
+                   "then the random pool's in order (default: the saved progress)")
+        ->transform(WholeNumber(1, 1000000));
     app.add_option("--width", o.width, "Window width (default: 540)")->transform(WholeNumber(64, 8192));
     app.add_option("--height", o.height, "Window height (default: 960)")->transform(WholeNumber(64, 8192));
-    app.add_option("--bot", o.bot, "Who plays: none, random, straight, greedy, greedy-buyer (greedy, and on the start screen it buys the cheapest "
-                   "upgrade it can afford until none is left) (default: none)")->check(CLI::IsMember(BotNames()));
+    app.add_option("--bot", o.bot,
+                   "Who plays: none, random, straight, greedy, greedy-buyer (greedy, and on the start screen it buys "
+                   "the cheapest upgrade it can afford until none is left) (default: none)")
+        ->check(CLI::IsMember(BotNames()));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as this PNG file");
     auto* every = app.add_option("--screenshot-every", o.screenshotEvery, "Save a PNG every N frames")
                       ->transform(WholeNumber(1, 1000000000));

@@ -22,6 +22,7 @@ struct Options {
     std::string script;       // input and cheat script
     std::string scene;        // start here instead of the first scene of the build order
     std::optional<int> levels; // stop after this many level ends
+    std::optional<int> startLevel;   // play from this level number on, as if the ones before were won
     int width = 540;
     int height = 960;
     std::string bot = "none";     // the player when headless (and a demo player in the window)

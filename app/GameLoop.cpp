@@ -33,6 +33,7 @@
 #include "framework/analytics/AnalyticsOutbox.hpp"
 #include "framework/analytics/OrvanePlatformSettings.hpp"
 #include "framework/core/GameStateHandler.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/levelend/LevelEndTypeBase.hpp"
 #include "game/flow/ScoreManager.hpp"
@@ -109,6 +110,30 @@ ScriptHost MakeHost(Engine::Runtime& runtime) {
     };
     host.quit = [] { Engine::Application::Quit(); };
     return host;
+}
+
+// Makes level number `number` the one being played, the way wins move on to it: the campaign's levels first,
+// then the random pool in its order (a draw past the tutorials when there is no pool). The core record says
+// so on disk too, so that the levels after it follow as they would. False until a level of the game scene is
+// loaded.
+bool JumpToLevel(int number) {
+    auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
+    auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
+    if (!gm || !lm || !lm->CurrentLevel()) return false;
+    auto& core = gm->CoreSaveData();
+    const int won = number - 1;
+    const int ordered = static_cast<int>(lm->LevelList().size());
+    const int pool = static_cast<int>(lm->RandomLevelList().size());
+    core.LevelNumber = won;
+    core.SetIsRandom(won >= ordered);
+    lm->SetIsRandom(core.IsRandom);
+    if (!core.IsRandom) core.LevelIndex = won;
+    else if (pool > 0) core.LevelIndex = (won - ordered) % pool;
+    else core.LevelIndex = lm->RandomizeLevelIndex();
+    lm->SetCurrentLevelIndex(core.LevelIndex);
+    gm->SaveCore();
+    lm->LoadLevel(core.LevelIndex);
+    return true;
 }
 
 OrvaneCore::Managers::GameState CurrentState() {
@@ -211,10 +236,12 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     const bool untilLevels = options.levels && options.bot != "none";
     const int frames = options.frames.value_or(frontend.IsWindow() || untilScriptEnds || untilLevels ? 0 : kDefaultHeadlessFrames);
     int frame = 0;
+    bool levelChosen = !options.startLevel;
     while ((frames == 0 || frame < frames) && !Engine::Application::QuitRequested()) {
         if (untilScriptEnds && script.Finished()) break;
         if (!frontend.PumpEvents(runtime)) break;
         levelEnds.Track();
+        if (!levelChosen) levelChosen = JumpToLevel(*options.startLevel);
         script.BeforeFrame();
         if (!script.Failure().empty()) break;
         BotView view;

@@ -1,11 +1,7 @@
 #include "app/RoadSense.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
-#include <tuple>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"

@@ -224,7 +224,8 @@ void DrawPanel(Canvas& c, const Table& t, const std::string& title, double Point
         float px = 0.0f, py = 0.0f;
         for (const auto& [level, p] : points) {
             const float x = xOf(level), y = yOf(p.*value);
-            if (!first) c.Line(px, py, x, y, colour, 3);
+            // Each bot's line is thinner than the one drawn before it, so that lines that coincide stay seen.
+            if (!first) c.Line(px, py, x, y, colour, 2 + 2 * static_cast<int>(t.bots.size() - 1 - b));
             first = false;
             px = x;
             py = y;
