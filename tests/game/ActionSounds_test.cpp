@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/content/Content.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/arms/GroundButton.hpp"
+#include "game/arms/HandObstacle.hpp"
+#include "game/doors/DefaultCollectable.hpp"
 #include "game/doors/CapacityCollectableHolder.hpp"
 #include "game/doors/CapacityDoor.hpp"
 #include "game/doors/CountingDoor.hpp"
@@ -135,6 +138,54 @@ TEST_F(ActionSoundTest, EveryHandHitAndEveryPassOnTheRoadPlaysItsOwnClip) {
         std::erase_if(heard, [](const std::string& c) { return c.rfind("slap", 0) == 0; });   // the striking hand's own slap
         EXPECT_EQ(heard, row.heard);
         if (Engine::GameObject* still = alive.Get()) Engine::Scene::Destroy(still);
+        Step();
+    }
+}
+
+// The effects that had no burst of their own: each row does the action and names the particle system that
+// must be showing particles a few frames later, also when the object it belongs to has gone.
+TEST_F(ActionSoundTest, HitsCollectsAndHolesBurstIntoParticles) {
+    namespace U = Game::Scripts::InGame::Utility;
+    using Action = std::function<void(ActionSoundTest&, Engine::GameObject&)>;
+    const struct Row {
+        const char* what;
+        const char* templateName;
+        Action action;
+        const char* particle;
+    } rows[] = {
+        {"a hand on a hand obstacle", "targets/HandObstacle1",
+         [](ActionSoundTest& t, Engine::GameObject& r) { In<U::HandObstacle>(r).TriggerEnterWithHand(t.Striking()); },
+         "HitParticle"},
+        {"a hand on a spinner", "targets/HandObstacleSpinner",
+         [](ActionSoundTest& t, Engine::GameObject& r) { In<U::HandObstacle>(r).TriggerEnterWithHand(t.Striking()); },
+         "HitParticle"},
+        {"a hand on a money piece", "collectables/Money",
+         [](ActionSoundTest& t, Engine::GameObject& r) { In<OrvaneGame::InGame::Money>(r).TriggerEnterWithHand(t.Striking()); },
+         "Sparkle"},
+        {"the figure collecting a counted pick-up, which goes a tenth of a second later", "collectables/CountedCollectable",
+         [](ActionSoundTest& t, Engine::GameObject& r) {
+             In<OrvaneGame::InGame::Interactable::Collectable::DefaultCollectable>(r).PlayerTriggerEnter(*t.player);
+         },
+         "CollectParticle"},
+        {"a hole dug into the road", "hands/HoleSmall", [](ActionSoundTest&, Engine::GameObject&) {}, "Debris"},
+        {"a hole broken into a plane", "targets/PlaneHoleLarge", [](ActionSoundTest&, Engine::GameObject&) {}, "Debris"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Engine::GameObject& obj = scene().Instantiate(row.templateName);
+        Engine::Ref<Engine::GameObject> alive(&obj);
+        obj.transform().SetPosition(Vector3(0.0f, 0.0f, 20.0f));
+        Engine::ParticleSystem* found = nullptr;
+        for (auto* p : obj.GetComponentsInChildren<Engine::ParticleSystem>(true))
+            if (p->gameObject().Name() == row.particle) found = p;
+        ASSERT_NE(found, nullptr) << "the template has no " << row.particle;
+        Engine::Ref<Engine::ParticleSystem> particle(found);
+        row.action(*this, obj);
+        Step(15);   // a quarter of a second: past the pick-up's own end
+        ASSERT_TRUE(particle.Get()) << "the effect went with its object";
+        EXPECT_FALSE(particle->Particles().empty());
+        if (Engine::GameObject* still = alive.Get()) Engine::Scene::Destroy(still);
+        if (particle.Get()) Engine::Scene::Destroy(&particle->gameObject());
         Step();
     }
 }
