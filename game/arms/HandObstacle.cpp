@@ -4,10 +4,10 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/content/Registration.hpp"
-#include "engine/render/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/mechanics/EaseHelper.hpp"

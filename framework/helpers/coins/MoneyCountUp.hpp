@@ -34,10 +34,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The amount the label shows now.
-    float Shown() const { return _shown; }
-    bool Counting() const { return _roll.IsActive(); }
-
     Engine::Ref<Engine::UI::Text> label;
     std::shared_ptr<EventSystemHandler::FloatVariable> gameScore;    // the total, already including the level
     std::shared_ptr<EventSystemHandler::FloatVariable> levelScore;   // what this level earned
