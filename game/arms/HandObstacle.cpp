@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "framework/core/Singleton.hpp"
 #include "framework/mechanics/EaseHelper.hpp"
@@ -46,6 +47,7 @@ void HandObstacle::Fields(Engine::FieldVisitor& v) {
     v.Field("scaleTransform", &HandObstacle::scaleTransform);
     v.Field("handHitSfx", &HandObstacle::handHitSfx);
     v.Field("playerHitSfx", &HandObstacle::playerHitSfx);
+    v.Field("hitParticle", &HandObstacle::hitParticle);
 }
 
 void HandObstacle::OnValidate(Engine::LoadContext& ctx) {
@@ -85,6 +87,10 @@ void HandObstacle::OnDisable() {
 void HandObstacle::TriggerEnterWithHand(HandSystem::Hand& hand) {
     if (!_isActive || !hand.CanInteract() || !_triggeredHands.TryRemember(hand)) return;
     if (handHitSfx) handHitSfx->PlaySfx();
+    if (Engine::ParticleSystem* p = hitParticle.Get()) {
+        p->transform().SetPosition(hand.transform().Position());
+        p->Play();
+    }
     hand.SetHitToObj(true);
     ++_currentHitCount;
     if (_currentHitCount >= HitsNeeded()) GiveWay(hand);

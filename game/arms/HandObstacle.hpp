@@ -16,6 +16,7 @@ class Animator;
 class FieldVisitor;
 class GameObject;
 class LoadContext;
+class ParticleSystem;
 class Transform;
 }  // namespace Engine
 namespace OrvaneCore::AudioSystem {
@@ -45,7 +46,7 @@ public:
     static constexpr std::size_t RememberedSlaps = 2;
 
     // hitCount, mAnimator, handDetector, playerDetector, rotator, hasRight, hasLeft, hasMid, midDistance,
-    // rangeTarget, scaleTransform, handHitSfx, playerHitSfx
+    // rangeTarget, scaleTransform, handHitSfx, playerHitSfx, hitParticle
     static void Fields(Engine::FieldVisitor& v);
     // The break animations the flags promise must exist in the animator; the detectors must be set.
     void OnValidate(Engine::LoadContext& ctx);
@@ -76,6 +77,7 @@ public:
     Engine::Ref<Engine::GameObject> rangeTarget;                              // optional
     Engine::Ref<Engine::Transform> scaleTransform;                            // optional
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> handHitSfx;              // optional
+    Engine::Ref<Engine::ParticleSystem> hitParticle;                           // optional: bursts where a hand lands
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> playerHitSfx;            // optional
 
 private:

@@ -3,10 +3,12 @@
 #include "engine/content/Registration.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextLabel.hpp"
 #include "framework/helpers/NumberText.hpp"
 #include "framework/presentation/audio/SfxData.hpp"
 #include "game/arms/Hand.hpp"
+#include "game/doors/DoorEffects.hpp"
 #include "game/player/PlayerManager.hpp"
 #include "game/player/detectors/HandDetector.hpp"
 
@@ -24,6 +26,7 @@ void BaseCollectable::Fields(Engine::FieldVisitor& v) {
     v.Field("positiveObject", &BaseCollectable::positiveObject);
     v.Field("negativeObject", &BaseCollectable::negativeObject);
     v.Field("collectSfxData", &BaseCollectable::collectSfxData);
+    v.Field("collectParticle", &BaseCollectable::collectParticle);
 }
 
 void BaseCollectable::Awake() {
@@ -70,6 +73,7 @@ void BaseCollectable::HandTriggerEnter(Hand& hand) {
 void BaseCollectable::PlayerTriggerEnter(PlayerManager& player) {
     if (count < 0.0f) player.TakeImpact(false, false);
     else if (collectSfxData) collectSfxData->PlaySfx();
+    DoorSystem::DoorEffects::PlayLeftBehind(collectParticle.Get());
 }
 
 }  // namespace OrvaneGame::InGame::Interactable::Collectable

@@ -12,6 +12,7 @@
 namespace Engine {
 class FieldVisitor;
 class GameObject;
+class ParticleSystem;
 class TextLabel;
 }  // namespace Engine
 namespace OrvaneCore::AudioSystem {
@@ -23,7 +24,7 @@ namespace OrvaneGame::InGame::Interactable::Collectable {
 class BaseCollectable : public BaseInteractable {
 public:
     // playerDetector, handDetector, count, interactBullet, prefix, suffix, countTextList, positiveObject,
-    // negativeObject, collectSfxData
+    // negativeObject, collectSfxData, collectParticle
     static void Fields(Engine::FieldVisitor& v);
 
     // Listens as every interactable does; without interactBullet hands pass through it and no number shows.
@@ -49,6 +50,8 @@ public:
     Engine::Ref<Engine::GameObject> positiveObject;
     Engine::Ref<Engine::GameObject> negativeObject;
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> collectSfxData;   // optional
+    // Optional: bursts where the figure collects it, and outlives the pick-up.
+    Engine::Ref<Engine::ParticleSystem> collectParticle;
 };
 
 }  // namespace OrvaneGame::InGame::Interactable::Collectable

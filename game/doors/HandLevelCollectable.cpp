@@ -11,6 +11,7 @@
 #include "framework/core/Singleton.hpp"
 #include "framework/helpers/Mathc.hpp"
 #include "framework/mechanics/EaseHelper.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
 #include "framework/presentation/ui/UIManager.hpp"
 #include "game/doors/HandLevelXpManager.hpp"
 #include "game/player/Level.hpp"
@@ -22,7 +23,10 @@ using OrvaneCore::Managers::Singleton;
 
 ORVANE_REGISTER_COMPONENT(HandLevelCollectable)
 
-void HandLevelCollectable::Fields(Engine::FieldVisitor& v) { v.Field("incrementValue", &HandLevelCollectable::incrementValue); }
+void HandLevelCollectable::Fields(Engine::FieldVisitor& v) {
+    v.Field("incrementValue", &HandLevelCollectable::incrementValue);
+    v.Field("arriveSfx", &HandLevelCollectable::arriveSfx);
+}
 
 void HandLevelCollectable::OnValidate(Engine::LoadContext& ctx) {
     if (!std::isfinite(incrementValue)) ctx.Error("incrementValue must be a number");
@@ -65,6 +69,7 @@ bool HandLevelCollectable::LevelGone() const { return _hasLevel && !_level; }
 
 void HandLevelCollectable::Arrive() {
     if (auto manager = Singleton::Get<HandLevelXpManager>()) manager->AddXp(incrementValue, true);
+    if (arriveSfx) arriveSfx->PlaySfx();
     Engine::Scene::Destroy(&gameObject());
 }
 

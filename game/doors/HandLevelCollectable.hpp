@@ -3,6 +3,8 @@
 // the camera moves) and adds its experience to the hand level on arrival. It belongs to the level it was
 // spilled in: once that level is gone it vanishes without adding anything.
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
@@ -14,6 +16,9 @@ class LoadContext;
 }  // namespace Engine
 namespace OrvaneGame::InGame {
 class Level;
+}
+namespace OrvaneCore::AudioSystem {
+class SfxData;
 }
 
 namespace Game::Scripts::InGame::HandLevelSystem {
@@ -28,7 +33,7 @@ public:
     static constexpr float FlightSeconds = 0.5f;
     static constexpr float FlightHeight = 2.0f;
 
-    static void Fields(Engine::FieldVisitor& v);   // incrementValue
+    static void Fields(Engine::FieldVisitor& v);   // incrementValue, arriveSfx
     void OnValidate(Engine::LoadContext& ctx);
 
     // Hops to `targetPos` (world); a non-zero `incrementValue` replaces the authored one.
@@ -40,6 +45,7 @@ public:
     bool Flying() const { return _flying; }
 
     float incrementValue = 1.0f;
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> arriveSfx;   // optional: played as it reaches the counter
 
 private:
     Engine::Routine FlyToInterface();

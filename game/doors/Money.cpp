@@ -2,6 +2,7 @@
 
 #include "engine/content/Registration.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
 #include "game/player/detectors/HandDetector.hpp"
 
 namespace OrvaneGame::InGame {
@@ -11,6 +12,7 @@ ORVANE_REGISTER_COMPONENT(Money)
 void Money::Fields(Engine::FieldVisitor& v) {
     v.Field("handDetector", &Money::handDetector);
     v.Field("moneyParticle", &Money::moneyParticle);
+    v.Field("moneySfx", &Money::moneySfx);
 }
 
 void Money::OnEnable() {
@@ -23,6 +25,8 @@ void Money::OnDisable() { _handConnection.Disconnect(); }
 void Money::TriggerEnterWithHand(Game::Scripts::InGame::HandSystem::Hand&) {
     if (_triggeredWithHand) return;
     _triggeredWithHand = true;
+    if (Engine::ParticleSystem* p = moneyParticle.Get()) p->Play();
+    if (moneySfx) moneySfx->PlaySfx();
 }
 
 }  // namespace OrvaneGame::InGame

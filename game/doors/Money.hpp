@@ -1,5 +1,8 @@
-// A money piece on the road. Its group gives it its value; it notes the first hand that reaches it.
+// A money piece on the road. Its group gives it its value; it notes the first hand that reaches it, which
+// makes it sparkle and chime.
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Events.hpp"
 #include "engine/core/Ref.hpp"
@@ -8,6 +11,9 @@ namespace Engine {
 class FieldVisitor;
 class ParticleSystem;
 }  // namespace Engine
+namespace OrvaneCore::AudioSystem {
+class SfxData;
+}
 namespace Game::Scripts::InGame::HandSystem {
 class Hand;
 }
@@ -19,7 +25,7 @@ namespace OrvaneGame::InGame {
 
 class Money final : public Engine::Component {
 public:
-    static void Fields(Engine::FieldVisitor& v);   // handDetector, moneyParticle
+    static void Fields(Engine::FieldVisitor& v);   // handDetector, moneyParticle, moneySfx
 
     void OnEnable() override;
     void OnDisable() override;
@@ -33,6 +39,7 @@ public:
 
     Engine::Ref<Game::Scripts::InGame::Utility::HandDetector> handDetector;
     Engine::Ref<Engine::ParticleSystem> moneyParticle;   // optional
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> moneySfx;   // optional
 
 private:
     int _moneyValue = 0;

@@ -52,6 +52,7 @@ void LevelEndBreakableColumn::Fields(Engine::FieldVisitor& v) {
     v.Field("breakParticleList", &LevelEndBreakableColumn::breakParticleList);
     v.Field("successParticle", &LevelEndBreakableColumn::successParticle);
     v.Field("bulletHitSfxData", &LevelEndBreakableColumn::bulletHitSfxData);
+    v.Field("breakSfxData", &LevelEndBreakableColumn::breakSfxData);
 }
 
 void LevelEndBreakableColumn::OnValidate(Engine::LoadContext& ctx) {
@@ -155,6 +156,7 @@ void LevelEndBreakableColumn::Break() {
     if (auto* d = detector.Get()) d->SetEnabled(false);
     _handEnter.Disconnect();
     if (Engine::GameObject* target = rangeTarget.Get()) Engine::Scene::Destroy(target);
+    if (breakSfxData) breakSfxData->PlaySfx();
     if (LevelEndWallDefault* wall = _levelEndWallDefault.Get()) {
         for (const auto& p : breakParticleList) PlayUnder(p.Get(), wall->transform());
         for (const auto& p : successParticle) PlayUnder(p.Get(), wall->transform());

@@ -74,6 +74,7 @@ public:
     std::vector<Engine::Ref<Engine::ParticleSystem>> breakParticleList;
     std::vector<Engine::Ref<Engine::ParticleSystem>> successParticle;
     std::shared_ptr<OrvaneCore::AudioSystem::SfxData> bulletHitSfxData;     // optional
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> breakSfxData;         // optional: the column gives way
 
 private:
     void Break();

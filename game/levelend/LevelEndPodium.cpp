@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Transform.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
 
 namespace OrvaneGame::LevelEnd {
 
@@ -11,6 +12,7 @@ ORVANE_REGISTER_COMPONENT(LevelEndPodium)
 void LevelEndPodium::Fields(Engine::FieldVisitor& v) {
     v.Field("myAnimator", &LevelEndPodium::myAnimator);
     v.Field("podiumInteractionTransform", &LevelEndPodium::podiumInteractionTransform);
+    v.Field("landingSfx", &LevelEndPodium::landingSfx);
 }
 
 void LevelEndPodium::OnValidate(Engine::LoadContext& ctx) {
@@ -22,6 +24,7 @@ void LevelEndPodium::OnValidate(Engine::LoadContext& ctx) {
 
 void LevelEndPodium::PlayPodiumAnimation() {
     if (Engine::Animator* a = myAnimator.Get()) a->CrossFade(PodiumState, 0.0f);
+    if (landingSfx) landingSfx->PlaySfx();
 }
 
 Engine::Transform& LevelEndPodium::PodiumInteractionTransform() const {

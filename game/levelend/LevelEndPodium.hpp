@@ -1,5 +1,7 @@
 // One look of the finish podium: where the figure lands after its jump, and the animation it plays then.
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -9,6 +11,9 @@ class FieldVisitor;
 class LoadContext;
 class Transform;
 }  // namespace Engine
+namespace OrvaneCore::AudioSystem {
+class SfxData;
+}
 
 namespace OrvaneGame::LevelEnd {
 
@@ -16,7 +21,7 @@ class LevelEndPodium final : public Engine::Component {
 public:
     static constexpr const char* PodiumState = "Podium";
 
-    static void Fields(Engine::FieldVisitor& v);   // myAnimator, podiumInteractionTransform
+    static void Fields(Engine::FieldVisitor& v);   // myAnimator, podiumInteractionTransform, landingSfx
     void OnValidate(Engine::LoadContext& ctx);
 
     void PlayPodiumAnimation();
@@ -25,6 +30,7 @@ public:
 
     Engine::Ref<Engine::Animator> myAnimator;   // optional
     Engine::Ref<Engine::Transform> podiumInteractionTransform;
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> landingSfx;   // optional: the figure lands on it
 };
 
 }  // namespace OrvaneGame::LevelEnd

@@ -6,6 +6,7 @@
 #include "framework/presentation/HapticManager.hpp"
 #include "framework/presentation/SettingsManager.hpp"
 #include "framework/presentation/audio/AudioManager.hpp"
+#include "framework/presentation/audio/SfxData.hpp"
 #include "framework/presentation/ui/UIManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -19,6 +20,11 @@ using OrvaneCore::Managers::Singleton;
 namespace M = OrvaneCore::Managers;
 
 ORVANE_REGISTER_ASSET(GameManagerEventBindings)
+
+void GameManagerEventBindings::Fields(Engine::FieldVisitor& v) {
+    v.Field("levelWinSfx", &GameManagerEventBindings::levelWinSfx);
+    v.Field("levelFailSfx", &GameManagerEventBindings::levelFailSfx);
+}
 
 void GameManagerEventBindings::BindEvents() {
     ClearBindings();
@@ -46,12 +52,18 @@ void GameManagerEventBindings::LevelWinStarted() {
     PublisherManager_SendLevelWinEvent();
     GameManager_SaveWinLevelValues();
 }
-void GameManagerEventBindings::LevelWinEnded() { UIManager_ShowWinLevelUI(); }
+void GameManagerEventBindings::LevelWinEnded() {
+    UIManager_ShowWinLevelUI();
+    if (levelWinSfx) levelWinSfx->PlaySfx();
+}
 void GameManagerEventBindings::LevelFailStarted() {
     GameManager_SaveFailLevelValues();
     PublisherManager_SendLevelFailEvent();
 }
-void GameManagerEventBindings::LevelFailEnded() { UIManager_ShowFailLevelUI(); }
+void GameManagerEventBindings::LevelFailEnded() {
+    UIManager_ShowFailLevelUI();
+    if (levelFailSfx) levelFailSfx->PlaySfx();
+}
 
 void GameManagerEventBindings::SettingsManager_SetInitButtonValuesFromSave() {
     auto settings = Singleton::Get<M::SettingsManager>();

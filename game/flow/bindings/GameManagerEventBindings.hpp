@@ -1,9 +1,18 @@
 // Binds the game manager's events at start-up: restoring the saved state when the game starts, and the win
-// and fail flows (publisher report, save, result panel). Each step looks its target manager up and is
-// skipped when that manager is absent.
+// and fail flows (publisher report, save, result panel with its sound). Each step looks its target manager
+// up and is skipped when that manager is absent.
 #pragma once
+#include <memory>
+
 #include "engine/core/Ref.hpp"
 #include "framework/core/BaseEventBindings.hpp"
+
+namespace Engine {
+class FieldVisitor;
+}
+namespace OrvaneCore::AudioSystem {
+class SfxData;
+}
 
 namespace OrvaneGame::Managers {
 class GameManager;
@@ -13,6 +22,7 @@ namespace OrvaneGame::Bindings {
 
 class GameManagerEventBindings : public OrvaneCore::Managers::BaseEventBindings {
 public:
+    static void Fields(Engine::FieldVisitor& v);   // levelWinSfx, levelFailSfx
     void BindEvents() override;
 
     void GameInitialized();
@@ -33,6 +43,10 @@ public:
     static void GameManager_SaveFailLevelValues();
     static void UIManager_ShowWinLevelUI();
     static void UIManager_ShowFailLevelUI();
+
+    // Played as the result panel shows; optional.
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> levelWinSfx;
+    std::shared_ptr<OrvaneCore::AudioSystem::SfxData> levelFailSfx;
 
 private:
     Engine::Ref<Managers::GameManager> _gameManager;
