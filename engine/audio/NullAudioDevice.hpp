@@ -25,7 +25,7 @@ public:
         double time = 0.0;     // seconds of audio the device had played by then
     };
     // A long headless run keeps the newest plays only.
-    static constexpr size_t kMaxRecords = 100000;
+    static constexpr size_t kMaxRecords = 8192;
     static constexpr double kMaxSecondsPerUpdate = 60.0;
 
     explicit NullAudioDevice(int sampleRate = Audio::kSampleRate, int voices = AudioMixer::kDefaultVoices,

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/services/Log.hpp"
 
 namespace Engine {
@@ -26,20 +28,17 @@ std::string_view Name(PresetType preset) {
 
 using HapticPatterns::PresetType;
 
-void RecordingHaptics::SetFallbackPreset(PresetType preset) {
+void RecordingHaptics::Add(Call call) {
     std::lock_guard lock(_mutex);
-    _calls.push_back({CallKind::SetFallbackPreset, preset, {}});
+    if (_calls.size() >= kMaxCalls) _calls.erase(_calls.begin(), _calls.begin() + kMaxCalls / 2);
+    _calls.push_back(std::move(call));
 }
 
-void RecordingHaptics::PlayPreset(PresetType preset) {
-    std::lock_guard lock(_mutex);
-    _calls.push_back({CallKind::PlayPreset, preset, {}});
-}
+void RecordingHaptics::SetFallbackPreset(PresetType preset) { Add({CallKind::SetFallbackPreset, preset, {}}); }
 
-void RecordingHaptics::PlayClip(std::string_view clipName) {
-    std::lock_guard lock(_mutex);
-    _calls.push_back({CallKind::PlayClip, PresetType::None, std::string(clipName)});
-}
+void RecordingHaptics::PlayPreset(PresetType preset) { Add({CallKind::PlayPreset, preset, {}}); }
+
+void RecordingHaptics::PlayClip(std::string_view clipName) { Add({CallKind::PlayClip, PresetType::None, std::string(clipName)}); }
 
 std::vector<RecordingHaptics::Call> RecordingHaptics::Calls() const {
     std::lock_guard lock(_mutex);

@@ -46,6 +46,9 @@ public:
         std::string clip;                                                       // PlayClip
     };
 
+    // A long headless run keeps the newest calls only, as the null audio device keeps its newest plays.
+    static constexpr size_t kMaxCalls = 8192;
+
     void SetFallbackPreset(HapticPatterns::PresetType preset) override;
     void PlayPreset(HapticPatterns::PresetType preset) override;
     void PlayClip(std::string_view clipName) override;
@@ -54,6 +57,8 @@ public:
     void Clear();
 
 private:
+    void Add(Call call);
+
     mutable std::mutex _mutex;
     std::vector<Call> _calls;
 };

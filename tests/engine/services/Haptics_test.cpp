@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using Engine::RecordingHaptics;
 using Engine::SdlRumbleHaptics;
 using Engine::HapticPatterns::PresetType;
@@ -23,6 +25,17 @@ TEST(Haptics, RecordingBackendKeepsEveryCallInOrder) {
     EXPECT_EQ(calls[2].preset, PresetType::Selection);
     rec.Clear();
     EXPECT_TRUE(rec.Calls().empty());
+}
+
+TEST(Haptics, RecordingBackendKeepsTheNewestCallsOfALongRun) {
+    // A headless run that plays for hours must not hold every pulse it ever played.
+    RecordingHaptics rec;
+    const size_t played = RecordingHaptics::kMaxCalls * 3 + 5;
+    for (size_t i = 0; i < played; ++i) rec.PlayClip("pulse" + std::to_string(i));
+    const auto calls = rec.Calls();
+    ASSERT_LE(calls.size(), RecordingHaptics::kMaxCalls);
+    ASSERT_GE(calls.size(), RecordingHaptics::kMaxCalls / 2);
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].clip, "pulse" + std::to_string(played - calls.size() + i));
 }
 
 TEST(Haptics, WithoutControllerTheRecordingBackendIsActiveAndReplaceable) {
