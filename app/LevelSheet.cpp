@@ -19,11 +19,9 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/content/Content.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/Random.hpp"
 #include "engine/services/Screen.hpp"
-#include "engine/services/Storage.hpp"
 #include "framework/analytics/AnalyticsOutbox.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "framework/core/Singleton.hpp"
@@ -276,7 +274,7 @@ int RunLevelSheet(const Options& options) {
     for (const LevelEntry& level : levels) {
         const int number = level.index + 1;
         const std::string file = (out / "levels" / FileName(level, number)).string();
-        std::string error;
+        std::string error, drawn;
         {
             freshSave();
             Engine::Random::InitState(seed);
@@ -287,6 +285,7 @@ int RunLevelSheet(const Options& options) {
             Canvas page(map.Width(), map.Height());
             Render::TextCache text(page.renderer);
             map.Draw(page.renderer, text);
+            drawn = std::to_string(map.NameCount()) + " things named, " + std::to_string(map.Columns()) + " columns";
             if (!Render::SaveScreenshot(page.renderer, file, error)) {
                 std::cerr << "orvane: cannot write " << file << ": " << error << "\n";
                 ++failures;
@@ -295,7 +294,7 @@ int RunLevelSheet(const Options& options) {
         shots.push_back(std::make_unique<Shots>());
         freshSave();
         TakeShots(level, seed, frame, picture.surface, *shots.back());
-        std::cout << level.name << ": " << file << "; " << shots.back()->note << "\n";
+        std::cout << level.name << ": " << file << " (" << drawn << "); " << shots.back()->note << "\n";
     }
     const std::string sheetFile = (out / "contact-sheet.png").string();
     std::string error;

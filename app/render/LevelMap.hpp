@@ -36,7 +36,6 @@ public:
     int Width() const;
     int Height() const;
     int Columns() const { return _columns; }
-    size_t ShapeCount() const { return _triangles.size(); }
     size_t NameCount() const { return _names.size(); }
 
     // Draws the map into the renderer's output from its top-left corner (a target of Width() × Height()).

@@ -62,9 +62,9 @@ std::string Bytes(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(FocusWindow, AWindowThatLosesItsFocusOrIsHiddenStopsAndGoesOnWhenItIsBack) {
-    if (Shell("command -v xvfb-run").status != 0 || Shell("command -v xdotool").status != 0 || Shell("command -v xmessage").status != 0)
-        FAIL() << "xvfb-run, xdotool and xmessage are needed (scripts/setup installs them)";
+TEST(FocusWindow, AWindowThatLosesItsFocusOrIsMinimisedStopsAndGoesOnWhenItIsBack) {
+    for (const char* tool : {"xvfb-run", "xdotool", "xmessage", "xprop"})
+        if (Shell(std::string("command -v ") + tool).status != 0) FAIL() << tool << " is needed (scripts/setup installs it)";
     Result probe = Shell("timeout 30 xvfb-run -a sh -c 'echo xvfb-is-up'");
     if (probe.out.find("xvfb-is-up") == std::string::npos) GTEST_SKIP() << "Xvfb cannot start here: " << probe.out;
 
@@ -73,8 +73,9 @@ TEST(FocusWindow, AWindowThatLosesItsFocusOrIsHiddenStopsAndGoesOnWhenItIsBack) 
     const std::string env = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
     // The window's own screenshots, four a second, tell when the world moved: identical pictures of a running
     // game mean nothing moved, different ones that it did. Another window takes the
-    // focus for three seconds, then the game's window is unmapped (what minimising does) for three more; then
-    // the window is closed (SDL turns the signal into a quit).
+    // focus for three seconds; back in the game's window for two; then the window is marked hidden the way a
+    // window manager marks a minimised window (it keeps the focus) for three more; then the game is told to
+    // end (SDL turns the signal into a quit).
     const std::string inner =
         env + ORVANE_BINARY + " --scene GameScene --script " + script + " --data-dir " + (dir / "d").string() +
         " --screenshot-every 15 --screenshot-dir " + (dir / "shots").string() + " > " + (dir / "log.txt").string() +
@@ -85,9 +86,10 @@ TEST(FocusWindow, AWindowThatLosesItsFocusOrIsHiddenStopsAndGoesOnWhenItIsBack) 
         "owid=$(xdotool search --sync --classname other | head -1); xdotool windowfocus --sync \"$owid\"; "
         "echo focus-away=$(ls " + (dir / "shots").string() + " | tail -1); sleep 3; "
         "echo focus-back=$(ls " + (dir / "shots").string() + " | tail -1); xdotool windowfocus --sync \"$wid\"; sleep 2; "
-        "xdotool windowunmap --sync \"$wid\"; echo hidden=$(ls " + (dir / "shots").string() + " | tail -1); sleep 3; "
-        "echo shown=$(ls " + (dir / "shots").string() + " | tail -1); xdotool windowmap --sync \"$wid\"; "
-        "xdotool windowfocus --sync \"$wid\"; sleep 1; kill $other; kill $pid; wait $pid; echo window-run=$?";
+        "xprop -id \"$wid\" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN; "
+        "echo minimised=$(ls " + (dir / "shots").string() + " | tail -1); sleep 3; "
+        "echo restored=$(ls " + (dir / "shots").string() + " | tail -1); xprop -id \"$wid\" -remove _NET_WM_STATE; "
+        "sleep 1; kill $other; kill $pid; wait $pid; echo window-run=$?";
     std::string escaped;
     for (char c : inner) escaped += c == '\'' ? std::string("'\\''") : std::string(1, c);
     Result r = Shell("timeout 120 xvfb-run -a -s '-screen 0 1024x1024x24' sh -c '" + escaped + "'");

@@ -88,8 +88,8 @@ TEST(LevelSheet, EveryLevelGetsAMapAndTheContactSheetShowsEachLevelsStartAndBonu
         const std::string expected = (i < 2 ? "campaign-0" + std::to_string(i + 1) : std::string("random-01")) + "-" + leaf + ".png";
         EXPECT_EQ(maps[i].filename().string(), expected);
         const Picture p = Look(maps[i]);
-        // A page is one road length high; a level is at least one column of the road wide.
-        EXPECT_EQ(p.height, 1468) << maps[i];
+        // A page is a title, 100 units of road at 20 pixels each, and a margin high.
+        EXPECT_EQ(p.height, 44 + 2000 + 24) << maps[i];
         EXPECT_GE(p.width, 500) << maps[i];
         EXPECT_GT(p.notBackground, 0.2) << maps[i];
         EXPECT_GT(p.colours, 20u) << "the objects in their colours, the names, the marks: " << maps[i];
