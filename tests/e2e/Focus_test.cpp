@@ -69,16 +69,16 @@ TEST(FocusWindow, AWindowThatLosesItsFocusOrIsMinimisedStopsAndGoesOnWhenItIsBac
     if (probe.out.find("xvfb-is-up") == std::string::npos) GTEST_SKIP() << "Xvfb cannot start here: " << probe.out;
 
     auto dir = TestSupport::MakeTempDir("e2e-focus-window");
-    const std::string script = WriteFile(dir / "run.txt", "wait 20\ntap 270 600\n");
+    const std::string script = WriteFile(dir / "run.txt", "wait 10\ntap 270 600\n");
     const std::string env = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
-    // The window's own screenshots, four a second, tell when the world moved: identical pictures of a running
+    // The window's own screenshots, one every five frames, tell when the world moved: identical pictures of a running
     // game mean nothing moved, different ones that it did. Another window takes the
     // focus for three seconds; back in the game's window for two; then the window is marked hidden the way a
     // window manager marks a minimised window (it keeps the focus) for three more; then the game is told to
     // end (SDL turns the signal into a quit).
     const std::string inner =
         env + ORVANE_BINARY + " --scene GameScene --script " + script + " --data-dir " + (dir / "d").string() +
-        " --screenshot-every 15 --screenshot-dir " + (dir / "shots").string() + " > " + (dir / "log.txt").string() +
+        " --screenshot-every 5 --screenshot-dir " + (dir / "shots").string() + " > " + (dir / "log.txt").string() +
         " 2>&1 & pid=$!; "
         "wid=$(xdotool search --sync --name 'Orvane Arm Runner' | head -1); "
         "xdotool mousemove --window \"$wid\" 270 300; xdotool windowfocus --sync \"$wid\"; sleep 3; "
@@ -101,9 +101,11 @@ TEST(FocusWindow, AWindowThatLosesItsFocusOrIsMinimisedStopsAndGoesOnWhenItIsBac
     std::vector<std::filesystem::path> shots;
     for (const auto& e : std::filesystem::directory_iterator(dir / "shots")) shots.push_back(e.path());
     std::sort(shots.begin(), shots.end());
-    ASSERT_GT(shots.size(), 20u) << r.out;
-    // Runs of identical pictures: the game stood still. One run for each time away, each about three
-    // seconds (twelve shots, give or take the moments the switch took), and the game moving between them.
+    ASSERT_GT(shots.size(), 40u) << r.out;
+    // Runs of identical pictures: the game stood still. One run for each time away, each three seconds (36
+    // shots at 60 frames a second; a loaded machine draws fewer frames, so a run of five counts), and the
+    // game moving between them (the runner moves in five frames, so running pictures all differ).
+    constexpr size_t kStill = 5;
     std::vector<size_t> stills;
     size_t same = 0;
     for (size_t i = 1; i < shots.size(); ++i) {
@@ -111,10 +113,10 @@ TEST(FocusWindow, AWindowThatLosesItsFocusOrIsMinimisedStopsAndGoesOnWhenItIsBac
             ++same;
             continue;
         }
-        if (same >= 6) stills.push_back(same);
+        if (same >= kStill) stills.push_back(same);
         same = 0;
     }
-    if (same >= 6) stills.push_back(same);
+    if (same >= kStill) stills.push_back(same);
     EXPECT_EQ(stills.size(), 2u) << "runs of still pictures: " << ::testing::PrintToString(stills) << "\n" << r.out << log;
 }
 
