@@ -125,9 +125,12 @@ void TakeShots(const LevelEntry& level, uint64_t seed, Render::FrameRenderer& fr
     Engine::Runtime runtime;
     Boot(runtime, &level);
     auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
-    bool failed = false;
-    Engine::Connection failing;
-    if (gm) failing = gm->OnLevelFailStarted.Add([&failed] { failed = true; });
+    bool failed = false, won = false;
+    Engine::ConnectionList ends;
+    if (gm) {
+        ends.Add(gm->OnLevelFailStarted.Add([&failed] { failed = true; }));
+        ends.Add(gm->OnLevelWinStarted.Add([&won] { won = true; }));
+    }
     std::unique_ptr<Bot> bot = MakeBot("greedy", seed);
     EngineInputSink sink;
     auto shoot = [&]() {
@@ -149,8 +152,8 @@ void TakeShots(const LevelEntry& level, uint64_t seed, Render::FrameRenderer& fr
             shots.note = note;
             return;
         }
-        if (failed) {
-            shots.note = "the greedy bot failed before the bonus section";
+        if (failed || won) {
+            shots.note = failed ? "the greedy bot failed before the bonus section" : "won without a bonus section";
             return;
         }
         if (f > kStartShotFrame) {
