@@ -87,6 +87,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     const std::string contentHelp = "Content folder (default: " + Engine::Content::DefaultRoot().string() + ")";
     auto* validate = app.add_subcommand("validate", "Check all content and exit non-zero with a list of errors");
     validate->add_option("--content", o.content, contentHelp);
+    auto* sheet = app.add_subcommand("level-sheet", "Draw every level from above, and a contact sheet of each level's start and "
+                                                    "bonus section as the greedy bot plays it, into OUTDIR");
+    sheet->add_option("outdir", o.levelSheet, "Folder for the pictures")->required();
+    sheet->add_option("--content", o.content, contentHelp);
 
     app.add_flag("--version", o.version, "Print the game's version and exit");
     app.add_flag("--headless", o.headless, "Play without a window");

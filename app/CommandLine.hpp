@@ -8,6 +8,7 @@ namespace App {
 
 struct Options {
     bool validate = false;
+    std::string levelSheet;   // level-sheet: the folder its pictures go in; empty when not asked for
     bool version = false;     // print the game's version and exit
     bool headless = false;
     std::optional<int> frames;

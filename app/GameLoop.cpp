@@ -90,10 +90,8 @@ std::vector<UpgradeCard> UpgradeCards() {
 ScriptHost MakeHost(Engine::Runtime& runtime) {
     ScriptHost host;
     host.widgetCenter = [](const std::string& name) { return WidgetCenter(name); };
-    host.focus = [&runtime](bool focused) {
-        if (!focused) Engine::Input::CancelAll();
-        runtime.SendApplicationFocus(focused);
-    };
+    // The same path as a window's focus and minimising: the runtime pauses and resumes the game.
+    host.focus = [&runtime](bool focused) { runtime.SendApplicationFocus(focused); };
     // A win ends the run the way the bonus section ends it, so the figure cannot run on into the gap.
     host.cheatWin = [] { return OrvaneGame::LevelEnd::LevelEndTypeBase::WinCurrentRun(); };
     host.cheatFail = [] {

@@ -97,11 +97,21 @@ private:
         Engine::Screen::SetSize(_view.pixelWidth, _view.pixelHeight);
     }
 
+    // The game plays only while its window has the keyboard focus and is shown; otherwise the runtime holds
+    // it paused (a phone player expects that of a game sent to the background).
     void Focus(bool focused, Engine::Runtime& runtime) {
+        _hasFocus = focused;
+        UpdateFocus(runtime);
+    }
+    void Minimized(bool minimized, Engine::Runtime& runtime) {
+        _minimized = minimized;
+        UpdateFocus(runtime);
+    }
+    void UpdateFocus(Engine::Runtime& runtime) {
+        const bool focused = _hasFocus && !_minimized;
         if (focused == _focused) return;
         _focused = focused;
         if (!focused) {
-            Engine::Input::CancelAll();
             _mouseDown = false;
             _fingers.fill(kFree);
         }
@@ -125,8 +135,8 @@ private:
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: _closed = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: Focus(false, runtime); break;
-            case SDL_APP_DIDENTERFOREGROUND: Focus(true, runtime); break;
+            case SDL_APP_WILLENTERBACKGROUND: Minimized(true, runtime); break;
+            case SDL_APP_DIDENTERFOREGROUND: Minimized(false, runtime); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: _closed = true; break;
@@ -134,6 +144,12 @@ private:
                     case SDL_WINDOWEVENT_RESIZED: UpdateViewport(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false, runtime); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true, runtime); break;
+                    // A minimised window is unmapped as well (hidden); either counts.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: Minimized(true, runtime); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: Minimized(false, runtime); break;
                     default: break;
                 }
                 break;
@@ -182,7 +198,9 @@ private:
     Render::Viewport _view;
     std::array<SDL_FingerID, kMaxFingers> _fingers{};
     bool _mouseDown = false;
-    bool _focused = true;
+    bool _focused = true;     // what the runtime was last told
+    bool _hasFocus = true;
+    bool _minimized = false;
     bool _closed = false;
     bool _overlay = false;
     bool _firstFrame = true;

@@ -1,5 +1,6 @@
-// The window front-end: an SDL window and renderer, touches and the mouse (finger 0) as fingers, focus and
-// close events, real frame time capped at the target frame rate, F3 for the developer's overlay.
+// The window front-end: an SDL window and renderer, touches and the mouse (finger 0) as fingers, focus,
+// minimising and close events (the game pauses without focus or while minimised), real frame time capped
+// at the target frame rate, F3 for the developer's overlay.
 #pragma once
 #include <memory>
 #include <string>

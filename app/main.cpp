@@ -1,4 +1,4 @@
-// orvane: plays the game in a window or headless, or validates the content folder.
+// orvane: plays the game in a window or headless, validates the content folder, or draws the level sheets.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameLoop.hpp"
+#include "app/LevelSheet.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "engine/content/Content.hpp"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.validate) return Validate();
+        if (!options.levelSheet.empty()) {
+            const int status = App::RunLevelSheet(options);
+            SDL_Quit();
+            return status;
+        }
         return Play(options);
     } catch (const std::exception& e) {
         std::cerr << App::FatalMessage(e) << "\n";

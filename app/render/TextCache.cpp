@@ -48,7 +48,9 @@ std::string TextCache::FindFontFile() {
 bool TextCache::HasFont() {
     if (!_fontSearched) {
         _fontSearched = true;
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        // SDL_ttf counts its starts: each cache starts it once and ends it once, so one cache going away
+        // leaves the fonts of another open.
+        if (TTF_Init() != 0) {
             Engine::Log::Error(std::string("text is not drawn: SDL_ttf did not start: ") + TTF_GetError());
             return false;
         }

@@ -310,13 +310,13 @@ void AudioMixer::AdvanceVoice(int index, int64_t frames) {
 }
 
 void AudioMixer::Advance(int64_t frames) {
-    if (frames <= 0) return;
+    if (frames <= 0 || Paused()) return;
     for (int i = 0; i < _voiceCount; ++i) AdvanceVoice(i, frames);
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels) {
     if (out == nullptr || frames <= 0 || channels <= 0) return;
-    if (_mode == Mode::Clock) {
+    if (_mode == Mode::Clock || Paused()) {
         std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
         Advance(frames);
         return;

@@ -57,6 +57,10 @@ public:
     bool IsPlaying(VoiceHandle voice) const;
     int PlayingCount() const;
     void SetMasterVolume(float volume);
+    // A paused mixer outputs silence and every voice holds where it is; resuming goes on from there. Used
+    // while the game has no focus, so no sound keeps playing behind a minimised window.
+    void SetPaused(bool paused) { _paused.store(paused, std::memory_order_relaxed); }
+    bool Paused() const { return _paused.load(std::memory_order_relaxed); }
     // The pitch the mixer plays for a request: within 0.1..3 (NaN plays at 1). The first request above
     // and the first below the range are logged.
     float ClampPitch(float requested);
@@ -107,6 +111,7 @@ private:
     bool _warnedLowPitch = false;
 
     std::atomic<float> _master{1.0f};
+    std::atomic<bool> _paused{false};
 };
 
 }  // namespace Engine

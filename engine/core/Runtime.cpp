@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/Input.hpp"
+#include "engine/services/Log.hpp"
 #include "engine/services/Web.hpp"
 #include "engine/core/Time.hpp"
 
@@ -45,6 +46,10 @@ void Runtime::RunPhase(FramePhase phase) {
 
 void Runtime::Step(float unscaledDelta) {
     Scene::SetCurrent(&_scene);
+    if (_paused) {
+        StepPaused();
+        return;
+    }
     Time::BeginFrame(unscaledDelta);
     Input::ProcessFrame();
     Web::DeliverResults();
@@ -74,7 +79,23 @@ void Runtime::Step(float unscaledDelta) {
     RunPhase(FramePhase::Render);
 }
 
-void Runtime::SendApplicationFocus(bool focused) { _scene.SendApplicationFocus(focused); }
+void Runtime::StepPaused() {
+    Time::HoldFrame();
+    Input::ProcessFrame();
+    Web::DeliverResults();
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Render);
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    if (_paused == focused) {
+        _paused = !focused;
+        Log::Info(focused ? "the game has its focus back and goes on" : "the game lost its focus and is paused");
+    }
+    if (!focused) Input::CancelAll();
+    Input::SetPaused(!focused);
+    _scene.SendApplicationFocus(focused);
+}
 void Runtime::SendApplicationQuit() { _scene.SendApplicationQuit(); }
 
 }  // namespace Engine

@@ -25,7 +25,10 @@ public:
 
     Scene& GetScene() { return _scene; }
 
-    // Advances one frame by `unscaledDelta` seconds (clamped to Time::MaximumDeltaTime()).
+    // Advances one frame by `unscaledDelta` seconds (clamped to Time::MaximumDeltaTime()). While paused a
+    // step advances nothing: no time passes, and fixed steps, updates, routines, tweens, animators and cameras
+    // hold; only the input phase (to hear the fingers canceled at the pause), finished web requests and the
+    // render phase (the held picture; the audio device, which pauses its mixer) run.
     void Step(float unscaledDelta);
 
     using SystemId = int;
@@ -44,7 +47,12 @@ public:
         return ref;
     }
 
+    // The application's focus: a window focused or not, minimised or back, a phone game sent to the
+    // background or brought back, a script's `focus on|off`. Every component hears it (OnApplicationFocus);
+    // losing it also pauses the game (held fingers end as canceled, new ones are ignored, steps hold), and
+    // regaining it resumes from exactly where it was.
     void SendApplicationFocus(bool focused);
+    bool Paused() const { return _paused; }
     void SendApplicationQuit();
 
 private:
@@ -63,12 +71,14 @@ private:
         std::function<void()> tick;
     };
     void RunPhase(FramePhase phase);
+    void StepPaused();
 
     Scene _scene;
     std::vector<System> _systems;
     std::vector<std::unique_ptr<HolderBase>> _services;
     SystemId _nextSystem = 1;
     double _fixedAccumulator = 0.0;
+    bool _paused = false;
     Runtime* _previous = nullptr;
 };
 

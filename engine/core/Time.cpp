@@ -44,6 +44,11 @@ void Time::BeginFrame(float unscaledDelta) {
     ++g.frameCount;
 }
 
+void Time::HoldFrame() {
+    g.unscaledDelta = 0.0f;
+    g.delta = 0.0f;
+}
+
 void Time::SetInFixedStep(bool inFixed) { g.inFixed = inFixed; }
 void Time::AdvanceFixed() { g.fixedTime += g.fixedDelta; }
 

@@ -22,6 +22,8 @@ public:
     // Runtime use only.
     static void Reset();
     static void BeginFrame(float unscaledDelta);
+    // A frame of a paused runtime: no time passes (both deltas are 0) and the frame count holds.
+    static void HoldFrame();
     static void SetInFixedStep(bool inFixed);
     static void AdvanceFixed();
 };

@@ -29,6 +29,7 @@ struct State {
     int primary = -1;
     Vector2 pointer{0.0f};
     bool pressed = false, released = false;
+    bool paused = false;
     EventList<const Touch&> down, move, stationary, up;
 };
 
@@ -57,6 +58,7 @@ Finger* Find(int id) {
 
 void Push(Kind kind, int finger, Vector2 p) {
     std::lock_guard lock(S().queueMutex);
+    if (S().paused && kind != Kind::CancelAll) return;
     S().queue.push_back({kind, finger, p});
 }
 
@@ -84,6 +86,16 @@ void Input::FingerDown(int fingerId, Vector2 position) { Push(Kind::Down, finger
 void Input::FingerMove(int fingerId, Vector2 position) { Push(Kind::Move, fingerId, position); }
 void Input::FingerUp(int fingerId, Vector2 position) { Push(Kind::Up, fingerId, position); }
 void Input::CancelAll() { Push(Kind::CancelAll, -1, {}); }
+
+void Input::SetPaused(bool paused) {
+    std::lock_guard lock(S().queueMutex);
+    S().paused = paused;
+}
+
+bool Input::Paused() {
+    std::lock_guard lock(S().queueMutex);
+    return S().paused;
+}
 
 void Input::ProcessFrame() {
     State& s = S();
@@ -138,6 +150,7 @@ void Input::Reset() {
     {
         std::lock_guard lock(s.queueMutex);
         s.queue.clear();
+        s.paused = false;
     }
     s.fingers.clear();
     s.primary = -1;

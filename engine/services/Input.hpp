@@ -29,6 +29,10 @@ public:
     static void FingerMove(int fingerId, Vector2 position);
     static void FingerUp(int fingerId, Vector2 position);
     static void CancelAll();   // focus loss: every held finger ends as canceled
+    // While the game has no focus it hears no fingers: downs, moves and lifts fed meanwhile are dropped
+    // (a cancel still goes through). Reset ends it.
+    static void SetPaused(bool paused);
+    static bool Paused();
 
     // ---- the frame ----
     // Applies the queued events and raises the events below; the runtime's Input phase calls it.
