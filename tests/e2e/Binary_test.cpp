@@ -227,10 +227,10 @@ TEST(BinaryTest, WithTheStraightBotTheFigureRunsIntoTheBonusSectionWhereAStandin
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0)"), std::string::npos) << r.out;
     EXPECT_NEAR(NumberAfter(r.out, "player_x"), 0.0, 1e-3) << r.out;
-    // The first road is 60 units long; the hands break the section's first wall, 10 further, and a column
+    // The first road is 260 units long; the hands break the section's first wall, 10 further, and a column
     // before the finish (264 into the section) bounces the figure 4 back.
-    EXPECT_GT(NumberAfter(r.out, "player_z"), 70.0) << r.out;
-    EXPECT_LT(NumberAfter(r.out, "player_z"), 60.0 + 264.0) << r.out;
+    EXPECT_GT(NumberAfter(r.out, "player_z"), 270.0) << r.out;
+    EXPECT_LT(NumberAfter(r.out, "player_z"), 260.0 + 264.0) << r.out;
     EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
 }
 

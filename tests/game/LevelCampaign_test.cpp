@@ -20,7 +20,9 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/levelend/BonusWallValues.hpp"
 #include "game/levelend/LevelEndStarter.hpp"
+#include "game/levelend/LevelEndTypeDefault.hpp"
 #include "game/player/PlayerUnitSettings.hpp"
 #include "game/player/interactables/SpeedOverrideZoneInteractable.hpp"
 #include "game/player/interactables/SpeedZoneInteractable.hpp"
@@ -147,6 +149,33 @@ TEST_F(LevelCampaignTest, EveryObstacleTargetDoorAndCollectableIsMetSomewhere) {
         }
     }
     EXPECT_GT(offered, 20);
+}
+
+// The bonus section pays for the run's strength only if its walls climb gently: a wall far harder than the
+// one before stops every run there, weak or strong, and what the run gained on the road is never paid.
+// Every table climbs (no wall easier or cheaper than the one before), by at most half again plus two a wall,
+// and each table after the first asks for more than the one before it, and pays more.
+TEST_F(LevelCampaignTest, TheBonusWallTablesClimbAWallAtATime) {
+    auto& obj = rt->GetScene().Instantiate("levelend/LevelEndSection");
+    const auto* section = obj.GetComponent<OrvaneGame::LevelEnd::LevelEndTypeDefault>();
+    ASSERT_NE(section, nullptr);
+    const auto& tables = section->bonusWallValuesList;
+    ASSERT_GE(tables.size(), 2u);
+    for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE("table " + std::to_string(t + 1));
+        const auto& walls = tables[t]->dataList;
+        ASSERT_GE(walls.size(), 10u);
+        for (size_t i = 1; i < walls.size(); ++i) {
+            SCOPED_TRACE("wall " + std::to_string(i + 1));
+            EXPECT_GE(walls[i].hardness, walls[i - 1].hardness);
+            EXPECT_LE(walls[i].hardness, walls[i - 1].hardness * 3 / 2 + 2);
+            EXPECT_GE(walls[i].reward, walls[i - 1].reward);
+        }
+        if (t > 0) {
+            EXPECT_GT(walls.back().hardness, tables[t - 1]->dataList.back().hardness);
+            EXPECT_GT(walls.front().reward, tables[t - 1]->dataList.front().reward);
+        }
+    }
 }
 
 }  // namespace
