@@ -167,7 +167,7 @@ def parse_plan(text, source="content/levels.plan"):
                 level["pieces"].append(parse_piece(words, where))
         except PlanError as e:
             raise PlanError(f"{where}: {e}") from None
-        except (IndexError, ValueError) as e:
+        except (IndexError, ValueError, OverflowError) as e:
             raise PlanError(f"{where}: cannot read '{line}' ({e})") from None
     for lv in plan["levels"] + plan["random"]:
         if lv["length"] is None or lv["length"] <= 0 or lv["length"] % PIECE_LENGTH:
@@ -175,6 +175,10 @@ def parse_plan(text, source="content/levels.plan"):
         for p in lv["pieces"]:
             if not 0 < p["z"] < lv["length"]:
                 raise PlanError(f"{p['where']}: z {p['z']} lies outside the road (0..{lv['length']})")
+    for item in plan["levels"] + plan["random"] + plan["walls"]:
+        # Names become file names: letters and digits only, so that none writes outside its folder.
+        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_]*", item["name"]):
+            raise PlanError(f"{source}: '{item['name']}' is not a name (letters, digits and _)")
     names = [lv["name"] for lv in plan["levels"] + plan["random"]]
     dup = {n for n in names if names.count(n) > 1}
     if dup:
