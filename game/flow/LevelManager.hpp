@@ -47,6 +47,8 @@ public:
     void SetPreviousLevelList(const std::queue<int>& queue) { previousLevelList = queue; }
     int CurrentLevelIndex() const { return _currentLevelIndex; }
     bool IsRandom() const { return _isRandom; }
+    // The level loaded last is one of the leading tutorials of the ordered list.
+    bool IsTutorialLevel() const { return !_isRandom && _currentLevelIndex < tutorialLevelCount; }
     void SetIsRandom(bool random) { _isRandom = random; }
     LevelMono* CurrentLevel() const { return _currentLevel.Get(); }
 

@@ -90,7 +90,7 @@ std::filesystem::path ShortContent() {
     nlohmann::json level = readJson(dir / "templates/levels/Level1.json");
     level["name"] = "Unfinishable";
     for (auto& child : level["children"])
-        if (child.value("name", "") == "LevelEnd") child["transform"]["position"] = {0, 0, 400};
+        if (child.value("name", "") == "LevelEnd") child["transform"]["position"] = {0, 0, 4000};
     TestSupport::WriteBytes(dir / "templates/levels/Unfinishable.json", level.dump(1));
 
     const auto manager = dir / "templates/managers/LevelManager.json";
@@ -172,8 +172,8 @@ TEST(StartLevelOption, PlaysTheLevelThatWinsWouldReachAndGoesOnFromIt) {
     };
     const Case cases[] = {
         {1, {"1/0/0", "2/1/0"}},
-        {3, {"3/2/0", "4/0/1"}},   // the campaign's last, then the pool's first
-        {6, {"6/0/1", "7/1/1"}},   // the pool goes round
+        {30, {"30/29/0", "31/0/1"}},   // the campaign's last, then the pool's first
+        {38, {"38/7/1", "39/0/1"}},    // the pool goes round
     };
     for (const Case& c : cases) {
         const auto data = TestSupport::MakeTempDir("e2e-start-level");

@@ -227,10 +227,10 @@ TEST(BinaryTest, WithTheStraightBotTheFigureRunsIntoTheBonusSectionWhereAStandin
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"({"event":"level_end","result":"won","level_number":1,"level_index":0)"), std::string::npos) << r.out;
     EXPECT_NEAR(NumberAfter(r.out, "player_x"), 0.0, 1e-3) << r.out;
-    // The first road is 60 units long; the hands break the section's first wall, 10 further, and a column
+    // The first road is 260 units long; the hands break the section's first wall, 10 further, and a column
     // before the finish (264 into the section) bounces the figure 4 back.
-    EXPECT_GT(NumberAfter(r.out, "player_z"), 70.0) << r.out;
-    EXPECT_LT(NumberAfter(r.out, "player_z"), 60.0 + 264.0) << r.out;
+    EXPECT_GT(NumberAfter(r.out, "player_z"), 270.0) << r.out;
+    EXPECT_LT(NumberAfter(r.out, "player_z"), 260.0 + 264.0) << r.out;
     EXPECT_NE(r.out.find(R"("state":"Finished")"), std::string::npos) << r.out;
 }
 
@@ -353,12 +353,27 @@ TEST(BinaryTest, TheGreedyBotWinsLevelsAndEarnsClearlyMoreThanTheStraightOne) {
             EXPECT_GT(NumberAfter(line, "bonus_money"), 0.0) << bot << " is paid in the bonus section\n" << line;
         }
         money[bot] = NumberAfter(lines.back(), "money");
-        // Level 2's capacity door stands left of the middle: only a figure that steers there gets its arms.
-        if (std::string(bot) == "greedy") {
-            EXPECT_GT(NumberAfter(lines[1], "arms"), 5.0) << lines[1];
-        }
     }
     EXPECT_GT(money["greedy"], 1.2 * money["straight"]) << "greedy " << money["greedy"] << ", straight " << money["straight"];
+}
+
+// The level that brings in capacity blocks: their doors stand left of the middle, so only a figure that
+// steers there gets their arms.
+TEST(BinaryTest, OnlyTheGreedyBotSteersIntoTheCapacityDoorsForTheirArms) {
+    std::map<std::string, double> arms;
+    for (const char* bot : {"straight", "greedy"}) {
+        auto data = TestSupport::MakeTempDir("e2e-capacity");
+        std::ofstream(data / "CoreSaveFile.orvane") << R"({"LevelNumber":11,"LevelIndex":11})";
+        Result r = RunOrvane(std::string("--headless --scene GameScene --seed 7 --bot ") + bot +
+                             " --levels 1 --summary - --data-dir " + data.string());
+        ASSERT_EQ(r.status, 0) << bot << "\n" << r.out;
+        const auto lines = LevelEndLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << bot << "\n" << r.out;
+        EXPECT_NE(lines[0].find(R"("level_index":11)"), std::string::npos) << lines[0];
+        arms[bot] = NumberAfter(lines[0], "arms");
+    }
+    EXPECT_EQ(arms["straight"], 5.0);
+    EXPECT_GT(arms["greedy"], 5.0);
 }
 
 TEST(BinaryTest, TheStraightBotEndsTheFirstLevelAlikeAtEveryFrameTime) {
@@ -378,7 +393,10 @@ TEST(BinaryTest, TheStraightBotEndsTheFirstLevelAlikeAtEveryFrameTime) {
         fastest = std::min(fastest, t);
         slowest = std::max(slowest, t);
     }
-    EXPECT_LE(slowest - fastest, 0.25) << "level times from " << fastest << " to " << slowest << " s";
+    // The road takes the same time at every frame time; in the bonus section the throws land up to a frame
+    // apart, and a hand that lands a frame late may leave a wall standing that a prompt one broke: a wall or
+    // two more or less, each a second of running.
+    EXPECT_LE(slowest - fastest, 0.12 * fastest) << "level times from " << fastest << " to " << slowest << " s";
 }
 
 TEST(BinaryTest, TheFiguresSidewaysPlaceFollowsTheDragWithinItsBounds) {
@@ -389,7 +407,7 @@ TEST(BinaryTest, TheFiguresSidewaysPlaceFollowsTheDragWithinItsBounds) {
     double previous = 0.0;
     for (const auto& c : cases) {
         auto data = TestSupport::MakeTempDir("e2e-drag");
-        Result r = RunOrvane("--headless --scene GameScene --frames 1500 --summary - --data-dir " + data.string() + " --script " +
+        Result r = RunOrvane("--headless --scene GameScene --frames 4000 --summary - --data-dir " + data.string() + " --script " +
                              WriteScript(std::string("wait 10\ntap 270 600\nwait 20\n") + c.drag + "\n"));
         double x = NumberAfter(r.out, "player_x");
         EXPECT_GE(x, c.lo) << c.drag << "\n" << r.out;

@@ -84,7 +84,7 @@ RunEnd Play(const FrameRate& rate) {
         enum { Waiting, Running, SteeredRight, SteeredLeft } script = Waiting;
         bool hitched = false;
         double t = 0.0, endedAt = -1.0;
-        while (t < 40.0 && (endedAt < 0.0 || t < endedAt + 1.0)) {
+        while (t < 70.0 && (endedAt < 0.0 || t < endedAt + 1.0)) {
             auto* player = PlayerManager::Instance();
             auto* unit = player ? player->Unit() : nullptr;
             const float z = unit ? unit->CurrentDistance() : 0.0f;
@@ -128,9 +128,12 @@ TEST(SameRunAtAnyFrameRate, MeetsTheSameThingsInTheSameOrderAndEndsTheSameWay) {
         {"60 fps, a hitch just before the block", 1.0f / 60, 42.0f},
     };
     // The coin gate on the left is passed (and gone, so it has no exit).
-    const Lines met{"SpeedZone enter",       "SpeedZone exit",       "BumpObstacle enter",  "BumpObstacle exit",
-                    "DefaultObstacle enter", "DefaultObstacle exit", "PlayerTrigger enter", "Entrance enter",
-                    "Entrance exit",         "Detectors enter",      "Detectors exit"};
+    // Straight over the speed pad and the bump, right into the block, then left through the four coin gates
+    // to the bonus section, whose first standing column ends the run.
+    const Lines met{"SpeedZone1 enter",    "SpeedZone1 exit",     "Bump1 enter",         "Bump1 exit",
+                    "Block3 enter",        "Block3 exit",         "PlayerTrigger enter", "PlayerTrigger enter",
+                    "PlayerTrigger enter", "PlayerTrigger enter", "Entrance enter",      "Entrance exit",
+                    "Detectors enter",     "Detectors exit"};
     for (const auto& rate : rates) {
         SCOPED_TRACE(rate.name);
         const RunEnd end = Play(rate);

@@ -63,26 +63,41 @@ protected:
 
 TEST_F(GameFlowTest, TheShippedListPlaysInOrderThenCyclesThroughTheRandomPool) {
     Boot();
+    // The whole ordered list, the whole pool, then the pool again from its start.
+    std::vector<std::string> expected;
+    std::vector<int> expectedIndex;
+    const auto name = [](const auto& ref) { return ref.name.substr(ref.name.rfind('/') + 1); };
+    const int ordered = static_cast<int>(lm->LevelList().size()), pool = static_cast<int>(lm->RandomLevelList().size());
+    ASSERT_GE(pool, 2);
+    for (int i = 0; i < ordered; ++i) {
+        expected.push_back(name(lm->LevelList()[static_cast<size_t>(i)]));
+        expectedIndex.push_back(i + 1 < ordered ? i + 1 : 0);
+    }
+    for (int i = 0; i < pool + 2; ++i) {
+        expected.push_back(name(lm->RandomLevelList()[static_cast<size_t>(i % pool)]));
+        expectedIndex.push_back((i + 1) % pool);
+    }
     std::vector<std::string> played;
     std::vector<int> savedIndex;
-    for (int i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < expected.size(); ++i) {
         played.push_back(PlayAndWin());
         savedIndex.push_back(gm->CoreSaveData().LevelIndex);
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"Level1", "Level2", "Level3", "Random1", "Random2", "Random1", "Random2"}));
-    EXPECT_EQ(savedIndex, (std::vector<int>{1, 2, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(savedIndex, expectedIndex);
     EXPECT_TRUE(gm->CoreSaveData().IsRandom);
-    EXPECT_EQ(gm->CoreSaveData().LevelNumber, 7);
+    const int won = static_cast<int>(expected.size());
+    EXPECT_EQ(gm->CoreSaveData().LevelNumber, won);
 
     // The record on disk says the same, and a new session carries on from it.
     OrvaneCore::SaveSystem::LocalDiskSaveManager core(OrvaneCore::SaveSystem::SavePathHelper::CorePath);
     auto saved = core.Load<OrvaneCore::SaveSystem::CoreSaveData>();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->LevelNumber, 7);
+    EXPECT_EQ(saved->LevelNumber, won);
     EXPECT_TRUE(saved->IsRandom);
     runtime.reset();
     Boot();
-    EXPECT_EQ(PlayAndWin(), "Random1");
+    EXPECT_EQ(PlayAndWin(), name(lm->RandomLevelList()[2 % static_cast<size_t>(pool)]));
 }
 
 TEST_F(GameFlowTest, AFailReplaysTheSameLevelAndKeepsTheLevelNumber) {

@@ -167,6 +167,30 @@ TEST_F(LevelCycleTest, AWinReportsBeforeItSavesShowsTheWinPanelAndNextFadesIntoT
     EXPECT_EQ(Find("levelNumberText")->GetComponent<Engine::UI::Text>()->text, "LEVEL 2");
 }
 
+// The drag hint teaches steering on the tutorial levels, all through their run, and is gone after them and
+// in the random pool.
+TEST_F(LevelCycleTest, TheDragHintShowsOnTheTutorialLevelsOnly) {
+    ASSERT_GE(lm->tutorialLevelCount, 1);
+    EXPECT_TRUE(Active("tutorialObj"));
+    TapAt({270, 600});
+    EXPECT_EQ(State(), GameState::InGame);
+    EXPECT_TRUE(Active("tutorialObj")) << "the run has started: the hint stays while the player learns";
+    const int last = lm->tutorialLevelCount - 1, first = lm->tutorialLevelCount;
+    struct Case {
+        bool random;
+        int index;
+        bool shown;
+    } cases[] = {{false, last, true}, {false, first, false}, {true, 0, false}, {false, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.random ? " random" : ""));
+        lm->SetIsRandom(c.random);
+        gm->CoreSaveData().LevelIndex = c.index;
+        lm->LoadLevel(c.index);
+        Step(2);
+        EXPECT_EQ(Active("tutorialObj"), c.shown);
+    }
+}
+
 TEST_F(LevelCycleTest, AFailSavesBeforeItReportsShowsTheFailPanelOverTheRunAndRestartReplays) {
     TapAt({270, 600});
     Singleton::Get<ScoreManager>()->IncreaseScore(7);

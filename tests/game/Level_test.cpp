@@ -85,8 +85,8 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonus
     auto* levelEnd = rt->GetScene().FindFirstObjectOfType<OrvaneGame::LevelEnd::LevelEndManager>();
     ASSERT_NE(levelEnd, nullptr);
     const float roadEnd = levelEnd->transform().Position().z;
-    EXPECT_GE(roadEnd, 60.0f);
-    EXPECT_LE(roadEnd, 120.0f);
+    EXPECT_GE(roadEnd, 250.0f);
+    EXPECT_LE(roadEnd, 600.0f);
     TestSupport::StepFrames(*rt, 30);
     EXPECT_FLOAT_EQ(PlayerManager::LiveFigurePosition()->z, 0.0f) << "nothing moves before the tap";
 
@@ -97,7 +97,7 @@ TEST_P(ShippedLevelRunTest, WithNoInputAfterTheFirstTapTheFigureRunsIntoTheBonus
 
     float furthest = 0.0f, lowest = 10.0f, highest = 10.0f;
     bool slowed = false;
-    for (int frame = 0; frame < 60 * 60 && State() == GameState::InGame; ++frame) {
+    for (int frame = 0; frame < 60 * 90 && State() == GameState::InGame; ++frame) {
         TestSupport::StepFrames(*rt, 1);
         if (auto p = PlayerManager::LiveFigurePosition()) furthest = std::max(furthest, p->z);
         if (State() != GameState::InGame) break;   // into the bonus, whose speed ramp is not the road's
@@ -148,7 +148,7 @@ TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheRunEndsMovesTheFigureNoFurth
     Engine::Vector2 finger(270, 600);
     Engine::Input::FingerDown(0, finger);
     float widest = 0.0f;
-    for (int frame = 0; frame < 60 * 60 && (State() == GameState::InGame || State() == GameState::Bonus); ++frame) {
+    for (int frame = 0; frame < 60 * 120 && (State() == GameState::InGame || State() == GameState::Bonus); ++frame) {
         finger.x += (frame / 10) % 2 == 0 ? -6.0f : 6.0f;
         Engine::Input::FingerMove(0, finger);
         TestSupport::StepFrames(*rt, 1);
@@ -171,9 +171,9 @@ TEST_F(ShippedLevelSteeringTest, ADragBegunBeforeTheRunEndsMovesTheFigureNoFurth
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelRunTest,
                          ::testing::Values(ShippedLevel{"Level1", false, 0, false, true, false},
-                                           ShippedLevel{"Level2", false, 1, false, true, true},
-                                           ShippedLevel{"Level3", false, 2, true, true, true},
-                                           ShippedLevel{"Random1", true, 0, true, true, false},
+                                           ShippedLevel{"Level2", false, 1, true, false, false},
+                                           ShippedLevel{"Level3", false, 2, true, false, false},
+                                           ShippedLevel{"Random1", true, 0, true, false, false},
                                            ShippedLevel{"Random2", true, 1, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,7 +59,12 @@ void LevelManagerEventBindings::BeforeLevelLoad() {
 void LevelManagerEventBindings::AfterLevelLoad() {
     Singleton::Get<InGame::Level>();
     if (auto audio = Singleton::Get<M::AudioManager>()) audio->ResetPitch();
-    if (auto ui = Singleton::Get<M::UIManager>()) ui->ShowInGameUI();
+    if (auto ui = Singleton::Get<M::UIManager>()) {
+        ui->ShowInGameUI();
+        // The drag hint teaches steering on the tutorial levels and keeps out of the way after them.
+        auto lm = Singleton::Get<Managers::LevelManager>();
+        ui->SetTutorialStatus(lm && lm->IsTutorialLevel());
+    }
     if (auto gm = Singleton::Get<Managers::GameManager>()) gm->LevelLoadFadeOut();
     if (auto input = Singleton::Get<M::InputManager>()) input->SetFirstTouchEnabled(false);
 }

@@ -152,7 +152,8 @@ TEST_F(ShippedHandsTest, EveryHandLevelHasAHandThatShowsItsLevelAndGrowsAndHitsH
 // few seconds after, each with a hand detector and a target the arms' reach can see.
 TEST_F(ShippedHandsTest, EveryLevelHasHandTargetsEarlyAndOftenAlongItsRoad) {
     const int targetLayer = *Engine::Layers::NameToLayer("RangeTarget");
-    for (const char* name : {"levels/Level1", "levels/Level2", "levels/Level3", "levels/Random1", "levels/Random2"}) {
+    for (const std::string& name : Engine::Content::TemplateNames()) {
+        if (!name.starts_with("levels/")) continue;
         SCOPED_TRACE(name);
         Engine::GameObject& level = scene().Instantiate(name);
         std::vector<float> at;

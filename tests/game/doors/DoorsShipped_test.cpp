@@ -80,7 +80,7 @@ TEST(ShippedDoors, TheWheelsHandsChangeDoorsBeforeTheFigurePassesEachOnce) {
         if (auto* spawner = OrvaneCore::Essential::CoinSpawner::Instance())
             for (const auto* coin : spawner->FlyingCoins()) coinsSeen[coin->GetInstanceID()] = coin->AddAmount();
     };
-    for (int i = 0; i < 60 * 30 && handler->CurrentState() != GameState::Bonus; ++i) {
+    for (int i = 0; i < 60 * 70 && handler->CurrentState() != GameState::Bonus; ++i) {
         TestSupport::StepFrames(rt, 1);
         watchCoins();
     }

@@ -132,9 +132,9 @@ TEST_F(SectionTest, WithTheRemoteSwitchOffNoSectionIsBuilt) {
 TEST_F(SectionTest, TheWallTableAndThePodiumFollowTheCompletionCount) {
     const struct {
         int completed;
-        int table;    // of the five shipped tables
+        int table;    // of the six shipped tables
         int podium;   // of the three shipped looks
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {3, 3, 0}, {4, 4, 1}, {9, 4, 0}, {-1, 0, 2}};
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {3, 3, 0}, {4, 4, 1}, {5, 5, 2}, {9, 5, 0}, {-1, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.completed);
         Core().LevelEndCompleteCount = c.completed;

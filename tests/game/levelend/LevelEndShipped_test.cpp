@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/content/Content.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
@@ -29,9 +30,10 @@ namespace {
 TEST(ShippedLevelEnds, EveryLevelsRoadLeadsIntoTheSectionAndTheGapLiesBeyondItsPodium) {
     LevelEndTest::LevelEndScene s;
     TestSupport::ShippedContent shipped;
-    for (const char* name : {"Level1", "Level2", "Level3", "Random1", "Random2"}) {
+    for (const std::string& name : Engine::Content::TemplateNames()) {
+        if (!name.starts_with("levels/")) continue;
         SCOPED_TRACE(name);
-        auto& level = s.scene().Instantiate(std::string("levels/") + name);
+        auto& level = s.scene().Instantiate(name);
         s.Step();
         float roadEnd = 0.0f;
         for (Engine::Transform* t : {level.transform().Find("Road")})
@@ -73,7 +75,7 @@ TEST(ShippedLevelEnds, TheFirstLevelsHandsBreakSeveralWallsBeforeAStandingColumn
     Engine::Input::FingerDown(0, {270, 600});
     TestSupport::StepFrames(rt, 1);
     Engine::Input::FingerUp(0, {270, 600});
-    for (int i = 0; i < 60 * 20 && handler->CurrentState() != OrvaneCore::Managers::GameState::Bonus; ++i)
+    for (int i = 0; i < 60 * 70 && handler->CurrentState() != OrvaneCore::Managers::GameState::Bonus; ++i)
         TestSupport::StepFrames(rt, 1);
     ASSERT_EQ(handler->CurrentState(), OrvaneCore::Managers::GameState::Bonus);
     EXPECT_EQ(camera->CurrentState(), OrvaneCore::Managers::OrvaneCameraState::Bonus);
