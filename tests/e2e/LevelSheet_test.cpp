@@ -24,7 +24,7 @@ fs::path FewLevels(size_t campaign, size_t pool, std::vector<std::string>& names
     const fs::path dir = TestSupport::MakeTempDir("e2e-sheet-content");
     fs::copy(ORVANE_TEST_CONTENT_DIR, dir, fs::copy_options::recursive);
     const fs::path file = dir / "templates" / "managers" / "LevelManager.json";
-    nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(file), nullptr, true, /*ignore_comments=*/true);   // generated files open with a comment
     auto& manager = j["components"][0];
     auto cut = [&](const char* list, size_t keep) {
         auto& l = manager[list];
