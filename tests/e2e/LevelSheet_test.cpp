@@ -1,5 +1,5 @@
 // The designers' level sheet, made by the binary from a copy of the shipped content cut down to a few
-// levels (whatever the shipped lists hold, the first two of the campaign and the first of the random pool).
+// levels (whatever the shipped lists hold, the first two of the campaign and of the random pool).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -71,8 +71,10 @@ Picture Look(const fs::path& file) {
 
 TEST(LevelSheet, EveryLevelGetsAMapAndTheContactSheetShowsEachLevelsStartAndBonusSection) {
     std::vector<std::string> names;
-    const fs::path content = FewLevels(2, 1, names);
-    ASSERT_EQ(names.size(), 3u);
+    // Two of the random pool: a random level is loaded through the run's record, so the second one shows only
+    // when the sheet chose it there.
+    const fs::path content = FewLevels(2, 2, names);
+    ASSERT_EQ(names.size(), 4u);
     const fs::path out = TestSupport::MakeTempDir("e2e-sheet-out") / "sheets";
     TestSupport::Result r =
         TestSupport::Shell("timeout 600 " + std::string(ORVANE_BINARY) + " level-sheet " + out.string() + " --content " + content.string());
@@ -85,7 +87,7 @@ TEST(LevelSheet, EveryLevelGetsAMapAndTheContactSheetShowsEachLevelsStartAndBonu
     // campaign-01-Level1.png, campaign-02-…, random-01-…: the lists' order, named after the templates.
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string leaf = names[i].substr(names[i].find_last_of('/') + 1);
-        const std::string expected = (i < 2 ? "campaign-0" + std::to_string(i + 1) : std::string("random-01")) + "-" + leaf + ".png";
+        const std::string expected = (i < 2 ? "campaign-0" + std::to_string(i + 1) : "random-0" + std::to_string(i - 1)) + "-" + leaf + ".png";
         EXPECT_EQ(maps[i].filename().string(), expected);
         const Picture p = Look(maps[i]);
         // A page is a title, 100 units of road at 20 pixels each, and a margin high.
