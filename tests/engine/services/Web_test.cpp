@@ -99,9 +99,12 @@ TEST_F(WebTest, NoServerAndASlowServerAreErrorsAndTheCallerNeverWaits) {
     server.Stop();
     std::vector<Response> results;
     auto keep = [&](const Response& r) { results.push_back(r); };
+    // A posting call returns long before any answer could come (the slow server below takes 1.5 s); the bound
+    // is loose because a loaded machine under a thread sanitizer can stall any thread for milliseconds.
+    constexpr auto kReturnsAtOnce = 500ms;
     const auto start = std::chrono::steady_clock::now();
     Engine::Web::Post("http://127.0.0.1:" + std::to_string(port) + "/down", {}, "{}", keep);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kReturnsAtOnce);
     ASSERT_TRUE(DeliverUntil([&] { return results.size() == 1; }));
     EXPECT_FALSE(results[0].Answered());
 
@@ -109,7 +112,7 @@ TEST_F(WebTest, NoServerAndASlowServerAreErrorsAndTheCallerNeverWaits) {
     server.SetPolicy([](const TestSupport::ReceivedRequest&) { return HttpTestServer::Answer{200, 1500ms}; });
     const auto slowStart = std::chrono::steady_clock::now();
     Engine::Web::Post(server.Url() + "/slow", {}, "{}", keep);
-    EXPECT_LT(std::chrono::steady_clock::now() - slowStart, 5ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - slowStart, kReturnsAtOnce);
     ASSERT_TRUE(DeliverUntil([&] { return results.size() == 2; }));
     EXPECT_FALSE(results[1].Answered());
     EXPECT_LT(std::chrono::steady_clock::now() - slowStart, 1400ms) << "the whole-request time-out ends it";

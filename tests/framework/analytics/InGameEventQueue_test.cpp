@@ -195,7 +195,8 @@ TEST_F(InGameEventQueueTest, EveryEventArrivesExactlyOnceWhenTheServiceIsDownSlo
             const auto start = std::chrono::steady_clock::now();
             OrvaneInGameEventManager::LevelStarted();
             OrvaneInGameEventManager::ConsumeQueues();
-            EXPECT_LT(std::chrono::steady_clock::now() - start, 5ms) << "recording and sending never wait for the network";
+            // Well under the slow server's 700 ms, and loose enough for a loaded machine under a thread sanitizer.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms) << "recording and sending never wait for the network";
             PumpFor(150ms);
         }
         EXPECT_EQ(static_cast<int>(OneTimeEvents().size()), before);
