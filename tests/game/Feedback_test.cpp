@@ -57,21 +57,7 @@ protected:
     void Step(int frames) { TestSupport::StepFrames(*rt, frames); }
     GameState State() { return GameStateHandler::Instance()->CurrentState(); }
 
-    // The first object of that name the player can see, else the first of that name.
-    Engine::GameObject* Find(const std::string& name) {
-        for (bool activeOnly : {true, false}) {
-            std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
-                if (activeOnly && !o.ActiveInHierarchy()) return nullptr;
-                if (o.Name() == name) return &o;
-                for (size_t i = 0; i < o.transform().ChildCount(); ++i)
-                    if (auto* f = walk(o.transform().GetChild(i)->gameObject())) return f;
-                return nullptr;
-            };
-            for (auto& r : rt->GetScene().Roots())
-                if (auto* f = walk(*r)) return f;
-        }
-        return nullptr;
-    }
+    Engine::GameObject* Find(const std::string& name) { return TestSupport::FindByName(*rt, name); }
     bool Shown(const std::string& name) {
         auto* o = Find(name);
         return o && o->ActiveInHierarchy();

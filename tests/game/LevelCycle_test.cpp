@@ -79,23 +79,7 @@ protected:
     }
     void Step(int frames) { TestSupport::StepFrames(*rt, frames); }
     GameState State() { return GameStateHandler::Instance()->CurrentState(); }
-    // The first object of that name, preferring one the player can see (two windows may share a name).
-    Engine::GameObject* Find(const std::string& name) {
-        if (auto* visible = Find(name, true)) return visible;
-        return Find(name, false);
-    }
-    Engine::GameObject* Find(const std::string& name, bool activeOnly) {
-        std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
-            if (activeOnly && !o.ActiveInHierarchy()) return nullptr;
-            if (o.Name() == name) return &o;
-            for (size_t i = 0; i < o.transform().ChildCount(); ++i)
-                if (auto* f = walk(o.transform().GetChild(i)->gameObject())) return f;
-            return nullptr;
-        };
-        for (auto& r : rt->GetScene().Roots())
-            if (auto* f = walk(*r)) return f;
-        return nullptr;
-    }
+    Engine::GameObject* Find(const std::string& name) { return TestSupport::FindByName(*rt, name); }
     void TapAt(Engine::Vector2 p) {
         Engine::Input::FingerDown(0, p);
         Step(1);

@@ -64,6 +64,23 @@ inline void StepFrames(Engine::Runtime& rt, int frames, float dt = 1.0f / 60.0f)
     for (int i = 0; i < frames; ++i) rt.Step(dt);
 }
 
+// The first object of that name in the scene, preferring one the player can see (two windows may share a
+// name); nullptr when there is none.
+inline Engine::GameObject* FindByName(Engine::Runtime& rt, const std::string& name) {
+    for (bool activeOnly : {true, false}) {
+        std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
+            if (activeOnly && !o.ActiveInHierarchy()) return nullptr;
+            if (o.Name() == name) return &o;
+            for (size_t i = 0; i < o.transform().ChildCount(); ++i)
+                if (auto* f = walk(o.transform().GetChild(i)->gameObject())) return f;
+            return nullptr;
+        };
+        for (auto& r : rt.GetScene().Roots())
+            if (auto* f = walk(*r)) return f;
+    }
+    return nullptr;
+}
+
 // Every message of the content error `load` throws, one a line; empty when it loads cleanly.
 inline std::string ContentErrorsOf(const std::function<void()>& load) {
     try {
