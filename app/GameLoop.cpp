@@ -110,10 +110,26 @@ ScriptHost MakeHost(Engine::Runtime& runtime) {
     return host;
 }
 
-// Makes level number `number` the one being played, the way wins move on to it: the campaign's levels first,
-// then the random pool in its order (a draw past the tutorials when there is no pool). The core record says
-// so on disk too, so that the levels after it follow as they would. False until a level of the game scene is
-// loaded.
+OrvaneCore::Managers::GameState CurrentState() {
+    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
+    return handler ? handler->CurrentState() : OrvaneCore::Managers::GameState::GameStarted;
+}
+
+std::string StateName() {
+    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
+    return handler ? Engine::EnumToString(handler->CurrentState()) : "none";
+}
+
+// How long a window shows the message of a run that cannot go on, when nobody dismisses it.
+constexpr std::chrono::seconds kFatalMessageTime{10};
+
+std::string EveryShotPath(const std::string& dir, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return dir + "/" + name;
+}
+}  // namespace
+
 bool JumpToLevel(int number) {
     auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>();
     auto lm = Singleton::Get<OrvaneGame::Managers::LevelManager>();
@@ -134,25 +150,6 @@ bool JumpToLevel(int number) {
     return true;
 }
 
-OrvaneCore::Managers::GameState CurrentState() {
-    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
-    return handler ? handler->CurrentState() : OrvaneCore::Managers::GameState::GameStarted;
-}
-
-std::string StateName() {
-    auto* handler = OrvaneCore::Managers::GameStateHandler::Instance();
-    return handler ? Engine::EnumToString(handler->CurrentState()) : "none";
-}
-
-// How long a window shows the message of a run that cannot go on, when nobody dismisses it.
-constexpr std::chrono::seconds kFatalMessageTime{10};
-
-std::string EveryShotPath(const std::string& dir, int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    return dir + "/" + name;
-}
-}  // namespace
 
 void ApplyCommonOptions(const Options& options) {
     if (!options.dataDir.empty()) Engine::Storage::SetPersistentDataPath(options.dataDir);

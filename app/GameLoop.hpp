@@ -23,6 +23,12 @@ std::optional<int> LoadScript(const Options& options, std::vector<ScriptCommand>
 // the status is 1.
 int RunGame(const Options& options, std::vector<ScriptCommand> commands, Frontend& frontend);
 
+// Makes level number `number` the one being played, the way wins move on to it: the campaign's levels first,
+// then the random pool in its order (a draw past the tutorials when there is no pool). The core record says
+// so on disk too, so that the levels after it follow as they would. False until a level of the game scene is
+// loaded.
+bool JumpToLevel(int number);
+
 // The text a run's fatal error is reported with: "orvane: bad content:" and the content errors, or
 // "orvane: " and the message.
 std::string FatalMessage(const std::exception& error);

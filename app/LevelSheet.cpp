@@ -89,17 +89,9 @@ LevelManager& Boot(Engine::Runtime& runtime, const LevelEntry* level) {
     auto lm = Singleton::Get<LevelManager>();
     if (!lm) throw std::runtime_error(std::string("the scene ") + kGameScene + " has no level manager");
     if (level) {
-        // The level to show goes into the run's record, which the level load reads its list and index from; its
-        // number (levels won before it) is the one a player reaching it would see, and picks its palette.
-        if (auto gm = Singleton::Get<OrvaneGame::Managers::GameManager>()) {
-            gm->CoreSaveData().SetIsRandom(level->random);
-            gm->CoreSaveData().LevelIndex = level->index;
-            gm->CoreSaveData().LevelNumber = (level->random ? static_cast<int>(lm->LevelList().size()) : 0) + level->index;
-        }
-        lm->SetIsRandom(level->random);
-        lm->SetCurrentLevelIndex(level->index);
-        lm->LoadLevel(level->index);
-        if (!lm->CurrentLevel() || lm->CurrentLevelIndex() != level->index)
+        // Shown as a player reaching it would see it: its number, and so its palette.
+        const int won = (level->random ? static_cast<int>(lm->LevelList().size()) : 0) + level->index;
+        if (!JumpToLevel(won + 1) || !lm->CurrentLevel() || lm->IsRandom() != level->random || lm->CurrentLevelIndex() != level->index)
             throw std::runtime_error("the level " + level->name + " could not be chosen");
         runtime.Step(kDt);   // the level's starters run on their first frame (the bonus section is built then)
         runtime.Step(kDt);

@@ -17,11 +17,7 @@ namespace {
 using TestSupport::Result;
 using TestSupport::RunOrvane;
 using TestSupport::Shell;
-
-std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-    return path.string();
-}
+using TestSupport::WriteFile;
 
 // The number after "key": in the first line of `out` that holds `event`, or NaN.
 double Field(const std::string& out, const std::string& event, const std::string& key) {

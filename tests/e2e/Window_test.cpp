@@ -18,11 +18,7 @@ namespace {
 using TestSupport::Result;
 using TestSupport::RunOrvane;
 using TestSupport::Shell;
-
-std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-    return path.string();
-}
+using TestSupport::WriteFile;
 
 // Width and height from a PNG's header, or (0, 0) when the file is not a PNG.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {

@@ -62,12 +62,7 @@ protected:
         auto* o = Find(name);
         return o && o->ActiveInHierarchy();
     }
-    void TapAt(Engine::Vector2 p) {
-        Engine::Input::FingerDown(0, p);
-        Step(1);
-        Engine::Input::FingerUp(0, p);
-        Step(1);
-    }
+    void TapAt(Engine::Vector2 p) { TestSupport::TapScreen(*rt, p); }
     // A tap on the widget's centre through the real input path.
     void Tap(const std::string& widget) {
         auto* obj = Find(widget);

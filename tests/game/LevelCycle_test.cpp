@@ -80,12 +80,7 @@ protected:
     void Step(int frames) { TestSupport::StepFrames(*rt, frames); }
     GameState State() { return GameStateHandler::Instance()->CurrentState(); }
     Engine::GameObject* Find(const std::string& name) { return TestSupport::FindByName(*rt, name); }
-    void TapAt(Engine::Vector2 p) {
-        Engine::Input::FingerDown(0, p);
-        Step(1);
-        Engine::Input::FingerUp(0, p);
-        Step(1);
-    }
+    void TapAt(Engine::Vector2 p) { TestSupport::TapScreen(*rt, p); }
     void Tap(const std::string& widget) {
         auto* obj = Find(widget);
         ASSERT_NE(obj, nullptr) << widget;

@@ -9,6 +9,7 @@
 #include "engine/content/Content.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/services/Input.hpp"
 
 namespace TestSupport {
 
@@ -79,6 +80,20 @@ inline Engine::GameObject* FindByName(Engine::Runtime& rt, const std::string& na
             if (auto* f = walk(*r)) return f;
     }
     return nullptr;
+}
+
+// A tap at a screen point through the real input path: the finger goes down for a frame, then up.
+inline void TapScreen(Engine::Runtime& rt, Engine::Vector2 p) {
+    Engine::Input::FingerDown(0, p);
+    StepFrames(rt, 1);
+    Engine::Input::FingerUp(0, p);
+    StepFrames(rt, 1);
+}
+
+// Writes `text` to `path` and gives the path back, for a command line.
+inline std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return path.string();
 }
 
 // Every message of the content error `load` throws, one a line; empty when it loads cleanly.
