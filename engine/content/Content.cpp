@@ -30,6 +30,7 @@ struct Caches {
     ProjectLayers layers;
     std::vector<std::string> projectErrors;
     bool projectLoaded = false;
+    bool validating = false;   // ValidateAll is running: checks that a run leaves for later are made now
 };
 
 Caches& C() {
@@ -586,13 +587,22 @@ std::shared_ptr<Asset> LoadAssetRef(const json& j, LoadContext& ctx) {
 }
 
 bool CheckTemplateRef(const json& j, LoadContext& ctx, std::string& name, const std::function<bool(const TypeInfo&)>& rootIsA,
-                      const char* wanted) {
+                      const char* wanted, RootCheck check) {
     if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1) {
         ctx.Error("expected {\"template\": \"name\"}, got " + Describe(j));
         return false;
     }
     name = j["template"].get<std::string>();
     std::vector<std::string> inner;
+    if (check == RootCheck::WhenBuilt && !C().validating) {
+        // Only whether the file is there: reading it is left to the build.
+        if (!SafeName(name)) inner.push_back("template name '" + name + "' is not a plain content name");
+        else if (!Content::HasTemplate(name)) inner.push_back(FileOf("templates", name) + ": file not found");
+        if (inner.empty()) return true;
+        ctx.Error("broken reference: template '" + name + "' could not be read");
+        for (auto& e : inner) ctx.Errors().push_back("  " + e);
+        return false;
+    }
     auto types = Content::TemplateRootTypes(name, inner);
     if (!inner.empty()) {
         ctx.Error("broken reference: template '" + name + "' could not be read");
@@ -888,6 +898,10 @@ std::string Content::ProjectString(std::string_view key, std::string_view fallba
 
 std::vector<std::string> Content::ValidateAll() {
     std::vector<std::string> errors;
+    struct Validating {
+        Validating() { C().validating = true; }
+        ~Validating() { C().validating = false; }
+    } validating;
     Scene scratch;  // built trees are never adopted: no hook runs
     Scene* previous = Scene::Current();
     for (const auto& name : AssetNames()) LoadAssetImpl(name, errors);
