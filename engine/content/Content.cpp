@@ -594,21 +594,18 @@ bool CheckTemplateRef(const json& j, LoadContext& ctx, std::string& name, const 
     }
     name = j["template"].get<std::string>();
     std::vector<std::string> inner;
-    if (check == RootCheck::WhenBuilt && !C().validating) {
-        // Only whether the file is there: reading it is left to the build.
-        if (!SafeName(name)) inner.push_back("template name '" + name + "' is not a plain content name");
-        else if (!Content::HasTemplate(name)) inner.push_back(FileOf("templates", name) + ": file not found");
-        if (inner.empty()) return true;
-        ctx.Error("broken reference: template '" + name + "' could not be read");
-        for (auto& e : inner) ctx.Errors().push_back("  " + e);
-        return false;
-    }
-    auto types = Content::TemplateRootTypes(name, inner);
+    // Whether the file is there, without reading it, when the root is left to the build.
+    const bool presenceOnly = check == RootCheck::WhenBuilt && !C().validating;
+    std::vector<const TypeInfo*> types;
+    if (!presenceOnly) types = Content::TemplateRootTypes(name, inner);
+    else if (!SafeName(name)) inner.push_back("template name '" + name + "' is not a plain content name");
+    else if (!Content::HasTemplate(name)) inner.push_back(FileOf("templates", name) + ": file not found");
     if (!inner.empty()) {
         ctx.Error("broken reference: template '" + name + "' could not be read");
         for (auto& e : inner) ctx.Errors().push_back("  " + e);
         return false;
     }
+    if (presenceOnly) return true;
     if (std::none_of(types.begin(), types.end(), [&](const TypeInfo* t) { return rootIsA(*t); })) {
         ctx.Error("template '" + name + "' has no " + wanted + " on its root object");
         return false;
