@@ -42,11 +42,15 @@ Caches& C() {
 constexpr int kMaxNesting = 32;
 
 // Content names are relative paths inside the content folder; nothing may climb out of it.
+// Asked for every template and asset built, so it splits the name itself rather than through a path.
 bool SafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-    fs::path p{std::string(name)};
-    for (const auto& part : p)
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
         if (part == ".." || part == ".") return false;
+        start = end + 1;
+    }
     return true;
 }
 

@@ -194,6 +194,9 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
         {R"({"components": [{"type": "Walker", "offset": [0, -3.5e38, 0]}]})", "/components/0/offset/1: the number -3.5e+38 is beyond the range of a float"},
         {R"({"components": [{"type": "Walker", "stamp": 18446744073709551615}]})", "/components/0/stamp: expected a whole number"},
         {R"({"children": [{"template": "../../etc/passwd"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/../../../etc/passwd"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/./Walker"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/.."}]})", "is not a plain content name"},
     };
     for (const auto& c : cases) {
         content.Write("templates/Bad.json", c.body);
