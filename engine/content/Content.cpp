@@ -491,11 +491,15 @@ ContentError::ContentError(std::vector<std::string> errors)
 LoadContext::LoadContext(std::string file, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred)
     : _file(std::move(file)), _errors(&errors), _deferred(&deferred) {}
 
+// Asked for every component a load checks afterwards, so it is built in one allocation.
 std::string LoadContext::Path() const {
+    size_t length = 0;
+    for (const auto& s : _path) length += s.size() + 1;
     std::string p;
+    p.reserve(length);
     for (const auto& s : _path) {
-        if (!s.empty() && s.front() == '/') p += s;  // a recorded path re-entered as one segment
-        else p += "/" + s;
+        if (s.empty() || s.front() != '/') p += '/';  // a recorded path re-entered as one segment has its own
+        p += s;
     }
     return p.empty() ? "/" : p;
 }
