@@ -30,6 +30,7 @@ struct Caches {
     ProjectLayers layers;
     std::vector<std::string> projectErrors;
     bool projectLoaded = false;
+    bool validating = false;   // ValidateAll is running: checks that a run leaves for later are made now
 };
 
 Caches& C() {
@@ -41,11 +42,15 @@ Caches& C() {
 constexpr int kMaxNesting = 32;
 
 // Content names are relative paths inside the content folder; nothing may climb out of it.
+// Asked for every template and asset built, so it splits the name itself rather than through a path.
 bool SafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-    fs::path p{std::string(name)};
-    for (const auto& part : p)
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
         if (part == ".." || part == ".") return false;
+        start = end + 1;
+    }
     return true;
 }
 
@@ -486,11 +491,15 @@ ContentError::ContentError(std::vector<std::string> errors)
 LoadContext::LoadContext(std::string file, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred)
     : _file(std::move(file)), _errors(&errors), _deferred(&deferred) {}
 
+// Asked for every component a load checks afterwards, so it is built in one allocation.
 std::string LoadContext::Path() const {
+    size_t length = 0;
+    for (const auto& s : _path) length += s.size() + 1;
     std::string p;
+    p.reserve(length);
     for (const auto& s : _path) {
-        if (!s.empty() && s.front() == '/') p += s;  // a recorded path re-entered as one segment
-        else p += "/" + s;
+        if (s.empty() || s.front() != '/') p += '/';  // a recorded path re-entered as one segment has its own
+        p += s;
     }
     return p.empty() ? "/" : p;
 }
@@ -586,19 +595,25 @@ std::shared_ptr<Asset> LoadAssetRef(const json& j, LoadContext& ctx) {
 }
 
 bool CheckTemplateRef(const json& j, LoadContext& ctx, std::string& name, const std::function<bool(const TypeInfo&)>& rootIsA,
-                      const char* wanted) {
+                      const char* wanted, RootCheck check) {
     if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1) {
         ctx.Error("expected {\"template\": \"name\"}, got " + Describe(j));
         return false;
     }
     name = j["template"].get<std::string>();
     std::vector<std::string> inner;
-    auto types = Content::TemplateRootTypes(name, inner);
+    // Whether the file is there, without reading it, when the root is left to the build.
+    const bool presenceOnly = check == RootCheck::WhenBuilt && !C().validating;
+    std::vector<const TypeInfo*> types;
+    if (!presenceOnly) types = Content::TemplateRootTypes(name, inner);
+    else if (!SafeName(name)) inner.push_back("template name '" + name + "' is not a plain content name");
+    else if (!Content::HasTemplate(name)) inner.push_back(FileOf("templates", name) + ": file not found");
     if (!inner.empty()) {
         ctx.Error("broken reference: template '" + name + "' could not be read");
         for (auto& e : inner) ctx.Errors().push_back("  " + e);
         return false;
     }
+    if (presenceOnly) return true;
     if (std::none_of(types.begin(), types.end(), [&](const TypeInfo* t) { return rootIsA(*t); })) {
         ctx.Error("template '" + name + "' has no " + wanted + " on its root object");
         return false;
@@ -888,6 +903,10 @@ std::string Content::ProjectString(std::string_view key, std::string_view fallba
 
 std::vector<std::string> Content::ValidateAll() {
     std::vector<std::string> errors;
+    struct Validating {
+        Validating() { C().validating = true; }
+        ~Validating() { C().validating = false; }
+    } validating;
     Scene scratch;  // built trees are never adopted: no hook runs
     Scene* previous = Scene::Current();
     for (const auto& name : AssetNames()) LoadAssetImpl(name, errors);

@@ -84,8 +84,9 @@ bool ReadFloat(const nlohmann::json& j, float& out, LoadContext& ctx);
 void ReadFloats(const nlohmann::json& j, float* out, size_t count, LoadContext& ctx, const char* what);
 Component* FindComponentByType(GameObject& obj, const TypeInfo& type);
 std::shared_ptr<Asset> LoadAssetRef(const nlohmann::json& j, LoadContext& ctx);
+// With RootCheck::WhenBuilt only the file's presence is checked, except while Content::ValidateAll runs.
 bool CheckTemplateRef(const nlohmann::json& j, LoadContext& ctx, std::string& name,
-                      const std::function<bool(const TypeInfo&)>& rootIsA, const char* wanted);
+                      const std::function<bool(const TypeInfo&)>& rootIsA, const char* wanted, RootCheck check);
 struct RefTarget {
     std::string path;
     const TypeInfo* component = nullptr;  // nullptr: the object itself
@@ -226,17 +227,20 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
 };
 
 // {"template": "name"} whose root carries a T; null = none.
-template <class T>
-struct FieldCodec<TemplateRef<T>> {
+template <class T, RootCheck Check>
+struct FieldCodec<TemplateRef<T, Check>> {
     static std::string TypeName() { return "template of " + DemangledName(typeid(T)); }
-    static void Read(TemplateRef<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    static void Read(TemplateRef<T, Check>& v, const nlohmann::json& j, LoadContext& ctx) {
         v.name.clear();
+        v.namedAt.clear();
         if (j.is_null()) return;
         std::string name;
         std::string wanted = DemangledName(typeid(T));
         if (Detail::CheckTemplateRef(
-                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, wanted.c_str()))
+                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, wanted.c_str(), Check)) {
             v.name = name;
+            v.namedAt = ctx.File() + ": " + ctx.Path();
+        }
     }
 };
 

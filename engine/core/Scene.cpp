@@ -51,6 +51,20 @@ GameObject& Scene::Instantiate(std::string_view templateName, const Vector3& pos
     return Adopt(Content::BuildTemplate(*this, templateName), parent, &position, &rotation);
 }
 
+std::unique_ptr<GameObject> Scene::BuildNamedTemplate(const std::string& name, const std::string& namedAt) {
+    try {
+        return Content::BuildTemplate(*this, name);
+    } catch (const ContentError& e) {
+        std::vector<std::string> errors{namedAt + ": broken reference: template '" + name + "' could not be built"};
+        for (const auto& inner : e.Errors()) errors.push_back("  " + inner);
+        throw ContentError(std::move(errors));
+    }
+}
+
+void Scene::ThrowRootLacks(const std::string& name, const std::string& namedAt, const std::type_info& wanted) {
+    throw ContentError({namedAt + ": template '" + name + "' has no " + DemangledName(wanted) + " on its root object"});
+}
+
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> root, Transform* parent, const Vector3* worldPosition,
                          const Quaternion* worldRotation) {
     GameObject& obj = *root;

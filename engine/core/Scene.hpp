@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/ContentError.hpp"
+#include "engine/content/TemplateRef.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
@@ -40,6 +41,18 @@ public:
     GameObject& Instantiate(std::string_view templateName, Transform* parent = nullptr);
     GameObject& Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
+    // The template a field names that left the check of its root to this moment (RootCheck::WhenBuilt):
+    // built as above, and its root must carry a T. Every fault, in the template's own files or a root
+    // without a T, is a ContentError that names the field as well (nothing is created then).
+    template <class T>
+    T& Instantiate(const TemplateRef<T, RootCheck::WhenBuilt>& ref, const Vector3& position, const Quaternion& rotation,
+                   Transform* parent = nullptr) {
+        std::unique_ptr<GameObject> tree = BuildNamedTemplate(ref.name, ref.namedAt);
+        T* root = tree->GetComponent<T>();
+        if (!root) ThrowRootLacks(ref.name, ref.namedAt, typeid(T));
+        Adopt(std::move(tree), parent, &position, &rotation);
+        return *root;
+    }
 
     // From the call on the object is dead to Ref, to find-by-type, to triggers and to updates; its disable
     // and destroy hooks run at once; its memory is released at the end of the frame. Destroying a Transform
@@ -113,6 +126,8 @@ public:
     void ClearAll();   // destroys every object, persistent ones too (shutdown, tests)
 
 private:
+    std::unique_ptr<GameObject> BuildNamedTemplate(const std::string& name, const std::string& namedAt);
+    [[noreturn]] static void ThrowRootLacks(const std::string& name, const std::string& namedAt, const std::type_info& wanted);
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);

@@ -93,7 +93,7 @@ void LevelManager::LoadLevel(int levelIndex) {
     DestroyCurrentLevel();
 
     // Indices from a save (or a newer build with shorter lists) are clamped to the list in use.
-    const std::vector<Engine::TemplateRef<LevelMono>>* list = &levelList;
+    const std::vector<LevelRef>* list = &levelList;
     int index = levelIndex;
     if (_isRandom && !randomLevelList.empty()) {
         list = &randomLevelList;
@@ -109,11 +109,10 @@ void LevelManager::LoadLevel(int levelIndex) {
     if (list == &randomLevelList) _currentLevelIndex = index;
     else _currentLevelIndex = std::clamp(_currentLevelIndex, 0, last);
 
-    // A level template that cannot be built ends the run (a content error), rather than leaving an empty road.
-    Engine::GameObject& obj = gameObject().scene().Instantiate((*list)[static_cast<size_t>(index)].name, Engine::Vector3(0.0f),
-                                                               Engine::Quaternion(1, 0, 0, 0), nullptr);
-    _currentLevel.Reset(obj.GetComponent<LevelMono>());
-    if (!_currentLevel) Engine::Log::Error("Level template '" + (*list)[static_cast<size_t>(index)].name + "' has no level object");
+    // A level template that cannot be built, or whose root is no level, ends the run (a content error naming
+    // the list entry and the level's file), rather than leaving an empty road.
+    _currentLevel.Reset(&gameObject().scene().Instantiate((*list)[static_cast<size_t>(index)], Engine::Vector3(0.0f),
+                                                          Engine::Quaternion(1, 0, 0, 0)));
     FireOnAfterLevelLoad();
 }
 

@@ -20,6 +20,10 @@ namespace OrvaneGame::Managers {
 
 class LevelManager : public OrvaneCore::Managers::ManagerBase {
 public:
+    // A level's file is read when the level is built, not when the lists load: a start reads only the level
+    // it plays (the lists name every level of the game), and `orvane validate` checks them all.
+    using LevelRef = Engine::TemplateRef<LevelMono, Engine::RootCheck::WhenBuilt>;
+
     static void Fields(Engine::FieldVisitor& v);
     void OnValidate(Engine::LoadContext& ctx);
 
@@ -41,8 +45,8 @@ public:
 
     bool PlaySpecificLevel() const { return playSpecificLevel; }
     int LevelToPlay() const { return levelToPlay; }
-    const std::vector<Engine::TemplateRef<LevelMono>>& LevelList() const { return levelList; }
-    const std::vector<Engine::TemplateRef<LevelMono>>& RandomLevelList() const { return randomLevelList; }
+    const std::vector<LevelRef>& LevelList() const { return levelList; }
+    const std::vector<LevelRef>& RandomLevelList() const { return randomLevelList; }
     const std::queue<int>& PreviousLevelList() const { return previousLevelList; }
     void SetPreviousLevelList(const std::queue<int>& queue) { previousLevelList = queue; }
     int CurrentLevelIndex() const { return _currentLevelIndex; }
@@ -57,9 +61,9 @@ public:
     Engine::EventList<> OnAfterLevelLoad;
 
     bool playSpecificLevel = false;
-    Engine::TemplateRef<LevelMono> specificLevel;
-    std::vector<Engine::TemplateRef<LevelMono>> levelList;
-    std::vector<Engine::TemplateRef<LevelMono>> randomLevelList;
+    LevelRef specificLevel;
+    std::vector<LevelRef> levelList;
+    std::vector<LevelRef> randomLevelList;
     int levelToPlay = 0;
     int tutorialLevelCount = 0;
     int previousLevelCount = 0;

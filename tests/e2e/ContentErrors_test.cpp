@@ -137,19 +137,52 @@ TEST(ContentErrors, ValidateKeepsListingPastEveryErrorItMeets) {
     EXPECT_NE(check.out.find("project.json: /scenes/3: expected a scene name, got a number"), std::string::npos) << check.out;
 }
 
+// A start reads only the level it plays, so a later level broken inside is found when it loads, after a
+// win: the run ends with status 1 and a message naming the level list's entry and the level's own file,
+// the won level's save is kept, and `validate` finds it before any run.
 TEST(ContentErrors, ALevelFoundBrokenOnlyWhenItLoadsAfterAWinEndsTheRun) {
+    const char* entry = "templates/managers/LevelManager.json: /components/0/levelList/1: ";
+    const Case cases[] = {
+        {{"templates/levels/Level2.json", "/children/0/transform/position/0", "\"left\""},
+         "templates/levels/Level2.json: /children/0/transform/position: expected [x, y, z], got a list of 3 values"},
+        {{"templates/levels/Level2.json", "/children/0/name", "[1,"}, "templates/levels/Level2.json: invalid JSON"},
+        {{"templates/levels/Level2.json", "/components", "[]"},
+         "template 'levels/Level2' has no OrvaneGame::Managers::LevelMono on its root object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change.pointer);
+        MutatedContent content;
+        content.Apply(c.change);
+        Result check = RunOrvane("validate --content " + content.Dir());
+        EXPECT_EQ(check.status, 1) << check.out;
+        EXPECT_NE(check.out.find(c.message), std::string::npos) << check.out;
+        const fs::path dir = TestSupport::MakeTempDir("e2e-mutant-level2");
+        std::ofstream(dir / "script.txt") << "wait 10\ntap 270 600\nwait 5\ncheat win\nwait 5\ntap-ui nextLevelButton\nwait 200\n";
+        Result run = RunOrvane("--headless --scene GameScene --frames 400 --summary - --content " + content.Dir() + " --data-dir " +
+                               (dir / "data").string() + " --script " + (dir / "script.txt").string());
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("orvane: bad content:\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(entry), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        // The first level was played and won before that; its save is kept.
+        EXPECT_NE(run.out.find(R"({"event":"level_end","result":"won","level_number":1)"), std::string::npos) << run.out;
+        EXPECT_NE(ReadText(dir / "data" / "CoreSaveFile.orvane").find("\"LevelIndex\":1"), std::string::npos);
+    }
+}
+
+// A listed level whose file is missing is found at once: the game does not start on a list it cannot play.
+TEST(ContentErrors, AListedLevelWhoseFileIsMissingStopsTheStart) {
     MutatedContent content;
-    content.Apply({"templates/levels/Level2.json", "/children/0/transform/position/0", "\"left\""});
-    const fs::path dir = TestSupport::MakeTempDir("e2e-mutant-level2");
-    std::ofstream(dir / "script.txt") << "wait 10\ntap 270 600\nwait 5\ncheat win\nwait 5\ntap-ui nextLevelButton\nwait 200\n";
-    Result run = RunOrvane("--headless --scene GameScene --frames 400 --summary - --content " + content.Dir() + " --data-dir " +
-                        (dir / "data").string() + " --script " + (dir / "script.txt").string());
+    fs::remove(fs::path(content.Dir()) / "templates/levels/Level3.json");
+    const std::string message = "templates/managers/LevelManager.json: /components/0/levelList/2: broken reference: template "
+                                "'levels/Level3' could not be read";
+    Result check = RunOrvane("validate --content " + content.Dir());
+    EXPECT_EQ(check.status, 1) << check.out;
+    EXPECT_NE(check.out.find(message), std::string::npos) << check.out;
+    Result run = RunOrvane("--headless --frames 300 --content " + content.Dir() + " --data-dir " + TestSupport::MakeTempDir("e2e-mutant-data").string());
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("templates/levels/Level2.json: /children/0/transform/position: expected [x, y, z], got a list of 3 values"),
-              std::string::npos) << run.out;
-    // The first level was played and won before that; its save is kept.
-    EXPECT_NE(run.out.find(R"({"event":"level_end","result":"won","level_number":1)"), std::string::npos) << run.out;
-    EXPECT_NE(ReadText(dir / "data" / "CoreSaveFile.orvane").find("\"LevelIndex\":1"), std::string::npos);
+    EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("templates/levels/Level3.json: file not found"), std::string::npos) << run.out;
 }
 
 TEST(ContentErrors, AWindowShowsTheMessageUntilThePlayerDismissesItAndTheStatusIsOne) {

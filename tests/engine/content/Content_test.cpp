@@ -57,6 +57,14 @@ public:
 };
 ORVANE_REGISTER_COMPONENT(Walker)
 
+// Names big templates of which a run builds one at a time: their roots are checked when each is built.
+class Roster : public Component {
+public:
+    static void Fields(FieldVisitor& v) { v.Field("members", &Roster::members); }
+    std::vector<TemplateRef<Walker, RootCheck::WhenBuilt>> members;
+};
+ORVANE_REGISTER_COMPONENT(Roster)
+
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +194,9 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
         {R"({"components": [{"type": "Walker", "offset": [0, -3.5e38, 0]}]})", "/components/0/offset/1: the number -3.5e+38 is beyond the range of a float"},
         {R"({"components": [{"type": "Walker", "stamp": 18446744073709551615}]})", "/components/0/stamp: expected a whole number"},
         {R"({"children": [{"template": "../../etc/passwd"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/../../../etc/passwd"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/./Walker"}]})", "is not a plain content name"},
+        {R"({"children": [{"template": "levels/.."}]})", "is not a plain content name"},
     };
     for (const auto& c : cases) {
         content.Write("templates/Bad.json", c.body);
@@ -193,6 +204,47 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.body << "\ngot: " << error;
     }
     EXPECT_NE(ErrorOf("NoSuchTemplate").find("templates/NoSuchTemplate.json: file not found"), std::string::npos);
+}
+
+// The list loads without reading its members' files; what is wrong inside one is found when that one is
+// built, names the list entry as well as the member's own file, and creates nothing. ValidateAll finds it
+// before any run. A member whose file is missing is refused with the list itself.
+TEST_F(ContentTest, TemplatesCheckedWhenBuiltAreReadThenAndTheirFaultsNameTheListEntry) {
+    const struct {
+        const char* body;
+        const char* error;   // at the build, and from ValidateAll
+    } cases[] = {
+        {R"({"components": [)", "templates/Member.json: invalid JSON"},
+        {R"({"name": "Bare"})", "templates/Roster.json: /components/0/members/1: template 'Member' has no (anonymous namespace)::Walker on its root object"},
+        {R"({"components": [{"type": "Walker", "speed": -1}]})", "templates/Member.json: /components/0: speed must not be negative"},
+    };
+    content.Write("templates/Roster.json",
+                  R"({"components": [{"type": "Roster", "members": [{"template": "Walker"}, {"template": "Member"}]}]})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        content.Write("templates/Member.json", c.body);
+        Runtime rt;
+        auto* roster = rt.GetScene().Instantiate("Roster").GetComponent<Roster>();
+        ASSERT_EQ(roster->members.size(), 2u);
+        EXPECT_EQ(rt.GetScene().Instantiate(roster->members[0], Vector3(0, 0, 7), Quaternion(1, 0, 0, 0)).speed, 2);
+        const size_t roots = rt.GetScene().Roots().size();
+        std::string error;
+        try {
+            rt.GetScene().Instantiate(roster->members[1], Vector3(0.0f), Quaternion(1, 0, 0, 0));
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("templates/Roster.json: /components/0/members/1: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(rt.GetScene().Roots().size(), roots);
+        const std::string all = ::testing::PrintToString(Content::ValidateAll());
+        EXPECT_NE(all.find(c.error), std::string::npos) << all;
+    }
+    content.Write("templates/Roster.json", R"({"components": [{"type": "Roster", "members": [{"template": "Gone"}]}]})");
+    const std::string error = ErrorOf("Roster");
+    EXPECT_NE(error.find("templates/Roster.json: /components/0/members/0: broken reference: template 'Gone' could not be read"),
+              std::string::npos) << error;
+    EXPECT_NE(error.find("templates/Gone.json: file not found"), std::string::npos) << error;
 }
 
 TEST_F(ContentTest, AFailedInstantiateCreatesNothing) {
