@@ -1,0 +1,38 @@
+#include "engine/services/Memory.hpp"
+
+#include <fstream>
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Engine {
+
+Memory::Usage Memory::Current() {
+    Usage usage;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    // Every arena: the main heap, the other threads' arenas and the blocks large enough to be mapped alone.
+    const struct mallinfo2 info = mallinfo2();
+    usage.liveHeapBytes = static_cast<int64_t>(info.uordblks + info.hblkhd);
+    usage.heldHeapBytes = static_cast<int64_t>(info.arena + info.hblkhd);
+#endif
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) {
+            usage.residentBytes = std::stoll(line.substr(6)) * 1024;
+            break;
+        }
+    return usage;
+}
+
+bool Memory::ReleaseFreed() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace Engine
