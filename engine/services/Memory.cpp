@@ -26,13 +26,4 @@ Memory::Usage Memory::Current() {
     return usage;
 }
 
-bool Memory::ReleaseFreed() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-    return true;
-#else
-    return false;
-#endif
-}
-
 }  // namespace Engine

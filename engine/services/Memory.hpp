@@ -15,9 +15,6 @@ public:
         int64_t residentBytes = -1;   // pages of the process in memory
     };
     static Usage Current();
-    // Gives the system back the heap pages that hold only freed blocks, so the resident size follows what is
-    // in use after a burst of short-lived allocations. False where the allocator has no such call.
-    static bool ReleaseFreed();
 };
 
 }  // namespace Engine
