@@ -213,6 +213,7 @@ private:
     bool _firstFrame = true;
     Uint64 _last = 0;
 };
+
 // The name of the OpenGL driver behind `renderer` when it rasterises on the processor (Mesa's llvmpipe or
 // softpipe, as under a virtual display or without a graphics card); empty otherwise.
 std::string SoftwareOpenGl(SDL_Renderer* renderer) {
