@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.hpp"
+#include "engine/services/Memory.hpp"
 #include "framework/core/GameStateHandler.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -91,6 +92,14 @@ void LevelEndReporter::AddUpgradeLevels(nlohmann::ordered_json& line) {
     line["upgrades"] = std::move(levels);
 }
 
+void LevelEndReporter::AddMemoryFields(nlohmann::ordered_json& line) {
+    const Engine::Memory::Usage usage = Engine::Memory::Current();
+    auto kb = [](int64_t bytes) { return bytes < 0 ? int64_t{-1} : bytes / 1024; };
+    line["resident_kb"] = kb(usage.residentBytes);
+    line["heap_live_kb"] = kb(usage.liveHeapBytes);
+    line["heap_held_kb"] = kb(usage.heldHeapBytes);
+}
+
 void LevelEndReporter::Report() {
     nlohmann::ordered_json line;
     line["event"] = "level_end";
@@ -115,6 +124,7 @@ void LevelEndReporter::Report() {
     line["random"] = _random;
     line["money_earned"] = money - _moneyAtStart;
     AddUpgradeLevels(line);
+    AddMemoryFields(line);
     _summary.Line(line);
     ++_levelEnds;
 }

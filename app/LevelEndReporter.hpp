@@ -32,6 +32,9 @@ public:
     static void AddRunFields(nlohmann::ordered_json& line);
     // "upgrades": the level of every upgrade the upgrade manager holds, by name ({} without one).
     static void AddUpgradeLevels(nlohmann::ordered_json& line);
+    // The process's memory now, in kB (-1 where the platform cannot tell): "resident_kb", "heap_live_kb" (heap
+    // blocks in use) and "heap_held_kb" (heap the allocator holds, in use or free).
+    static void AddMemoryFields(nlohmann::ordered_json& line);
     // The money the player holds now (0 without a game manager).
     static float Money();
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "app/render/FrameRenderer.hpp"
 #include "app/render/Viewport.hpp"
@@ -20,8 +21,10 @@ constexpr int kMaxFingers = 10;
 
 class WindowFrontend final : public Frontend {
 public:
-    WindowFrontend(SDL_Window* window, SDL_Renderer* renderer)
-        : _window(window), _renderer(renderer), _frame(std::make_unique<Render::FrameRenderer>(renderer)) {
+    // `intoSurface`: `renderer` is SDL's software renderer on the window's surface, which the picture is then
+    // filled into directly, as headless runs do.
+    WindowFrontend(SDL_Window* window, SDL_Renderer* renderer, bool intoSurface)
+        : _window(window), _renderer(renderer), _intoSurface(intoSurface) {
         _fingers.fill(kFree);
         UpdateViewport();
         _last = SDL_GetPerformanceCounter();
@@ -89,6 +92,9 @@ private:
     static constexpr SDL_FingerID kFree = -1;
 
     void UpdateViewport() {
+        // A resized window has a new surface; the picture is filled into that one.
+        if (!_frame || _intoSurface)
+            _frame = std::make_unique<Render::FrameRenderer>(_renderer, _intoSurface ? SDL_GetWindowSurface(_window) : nullptr);
         SDL_GetWindowSize(_window, &_view.windowWidth, &_view.windowHeight);
         if (SDL_GetRendererOutputSize(_renderer, &_view.pixelWidth, &_view.pixelHeight) != 0) {
             _view.pixelWidth = _view.windowWidth;
@@ -194,6 +200,7 @@ private:
 
     SDL_Window* _window;
     SDL_Renderer* _renderer;
+    bool _intoSurface;
     std::unique_ptr<Render::FrameRenderer> _frame;
     Render::Viewport _view;
     std::array<SDL_FingerID, kMaxFingers> _fingers{};
@@ -206,6 +213,23 @@ private:
     bool _firstFrame = true;
     Uint64 _last = 0;
 };
+
+// The name of the OpenGL driver behind `renderer` when it rasterises on the processor (Mesa's llvmpipe or
+// softpipe, as under a virtual display or without a graphics card); empty otherwise.
+std::string SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    // The renderer's context is current on this thread once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (driver.find(cpu) != std::string::npos) return driver;
+    return {};
+}
 }  // namespace
 
 std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options, std::string& whyNot) {
@@ -229,6 +253,15 @@ std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options, std::string
     }
     bool vsync = true;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // An OpenGL driver that rasterises on the processor gains nothing over filling the window's own surface,
+    // costs more time per frame, and holds tens of megabytes of working memory for its busiest frames; the
+    // window then draws as headless runs do. The surface goes to the display as it is, not through OpenGL.
+    if (const std::string cpuGl = renderer ? SoftwareOpenGl(renderer) : std::string(); !cpuGl.empty()) {
+        Engine::Log::Info("OpenGL is " + cpuGl + ", a software rasteriser: the window draws into its surface");
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = nullptr;
+    }
     if (!renderer) {
         vsync = false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -244,7 +277,8 @@ std::unique_ptr<Frontend> OpenWindowFrontend(const Options& options, std::string
         vsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Engine::Log::Info(std::string("window renderer: ") + (info.name ? info.name : "?") + (vsync ? " (vsync)" : ""));
     }
-    return std::make_unique<WindowFrontend>(window, renderer);
+    const bool intoSurface = info.name && SDL_strcmp(info.name, "software") == 0;
+    return std::make_unique<WindowFrontend>(window, renderer, intoSurface);
 }
 
 }  // namespace App
