@@ -70,6 +70,7 @@ public:
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Quaternion& rotation, Space relativeTo = Space::Self);
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Math::Up);
 
     Transform* Parent() const { return _parent; }
@@ -96,6 +97,8 @@ private:
     friend class ContentBuilder;
     void MarkDirty();
     void UpdateWorld() const;
+    // The world rotation as UpdateWorld computes it, without building the world matrix.
+    Quaternion ComposeWorldRotation() const;
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -13,7 +13,12 @@ void AutoBasicRotation::Fields(Engine::FieldVisitor& v) {
 
 void AutoBasicRotation::Update() {
     const Engine::Vector3 step = rotateVector * Engine::Time::DeltaTime();
-    transform().Rotate(step, rotateSpace == SpaceEnum::World ? Engine::Space::World : Engine::Space::Self);
+    // Frames mostly last as long as the one before, so the step's rotation is built only when it changes.
+    if (step != _lastStep) {
+        _lastStep = step;
+        _stepRotation = Engine::Math::Euler(step);
+    }
+    transform().Rotate(_stepRotation, rotateSpace == SpaceEnum::World ? Engine::Space::World : Engine::Space::Self);
 }
 
 ORVANE_REGISTER_COMPONENT(AutoBasicRotation)

@@ -22,6 +22,10 @@ public:
 
     Engine::Vector3 rotateVector{0.0f};  // degrees per second about x, y, z
     SpaceEnum rotateSpace = SpaceEnum::Local;
+
+private:
+    Engine::Vector3 _lastStep{0.0f};
+    Engine::Quaternion _stepRotation{1.0f, 0.0f, 0.0f, 0.0f};   // Euler(_lastStep)
 };
 
 }  // namespace OrvaneCore::Helpers

@@ -32,6 +32,38 @@ void HandLevelCollectable::OnValidate(Engine::LoadContext& ctx) {
     if (!std::isfinite(incrementValue)) ctx.Error("incrementValue must be a number");
 }
 
+void HandLevelCollectable::Awake() {
+    _authoredIncrementValue = incrementValue;
+    _authoredRotation = transform().LocalRotation();
+    _authoredScale = transform().LocalScale();
+}
+
+void HandLevelCollectable::Initialize(std::function<void(HandLevelCollectable&)> returnAction) {
+    _returnToPool = std::move(returnAction);
+    // Nothing of the last life may reach this one: its hop, its rest and its flight end here.
+    Engine::Tweens& tweens = Engine::Tweens::Get();
+    tweens.Kill(*this);
+    tweens.Kill(transform());
+    StopAllRoutines();
+    incrementValue = _authoredIncrementValue;
+    _level.Reset();
+    _hasLevel = false;
+    _flying = false;
+    transform().SetLocalRotation(_authoredRotation);
+    transform().SetLocalScale(_authoredScale);
+}
+
+void HandLevelCollectable::ReturnToPool() {
+    OrvaneGame::InGame::Level* level = _level.Get();
+    if (!_returnToPool || !level) {
+        Engine::Scene::Destroy(&gameObject());
+        return;
+    }
+    // Back under the level it came from (it flew under the camera), so the level's end takes it along.
+    transform().SetParent(&level->transform(), false);
+    _returnToPool(*this);
+}
+
 void HandLevelCollectable::Init(const Engine::Vector3& targetPos, float value) {
     auto* level = OrvaneGame::InGame::Level::Current();
     _level.Reset(level);
@@ -70,7 +102,7 @@ bool HandLevelCollectable::LevelGone() const { return _hasLevel && !_level; }
 void HandLevelCollectable::Arrive() {
     if (auto manager = Singleton::Get<HandLevelXpManager>()) manager->AddXp(incrementValue, true);
     if (arriveSfx) arriveSfx->PlaySfx();
-    Engine::Scene::Destroy(&gameObject());
+    ReturnToPool();
 }
 
 Engine::Routine HandLevelCollectable::FlyToInterface() {
