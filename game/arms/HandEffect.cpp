@@ -46,8 +46,7 @@ void HandEffect::OnDisable() {
 
 void HandEffect::Initialize(std::function<void(HandEffect&)> returnAction) {
     _returnToPool = std::move(returnAction);
-    _shockWaveTween.Kill();
-    _clearAway.Kill();
+    // Its tweens ended when it was put away; particles put away early would come back out with it.
     for (const auto& particles : {handParticle, waveParticle}) {
         if (Engine::ParticleSystem* p = particles.Get()) {
             p->Stop();

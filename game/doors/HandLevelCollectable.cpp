@@ -41,9 +41,9 @@ void HandLevelCollectable::Awake() {
 void HandLevelCollectable::Initialize(std::function<void(HandLevelCollectable&)> returnAction) {
     _returnToPool = std::move(returnAction);
     // Nothing of the last life may reach this one: its hop, its rest and its flight end here.
-    Engine::Tweens& tweens = Engine::Tweens::Get();
-    tweens.Kill(*this);
-    tweens.Kill(transform());
+    _grow.Kill();
+    _hop.Kill();
+    _rest.Kill();
     StopAllRoutines();
     incrementValue = _authoredIncrementValue;
     _level.Reset();
@@ -73,17 +73,17 @@ void HandLevelCollectable::Init(const Engine::Vector3& targetPos, float value) {
     Engine::Tweens& tweens = Engine::Tweens::Get();
     Engine::Transform& t = transform();
     t.SetLocalScale(Engine::Vector3(StartScale));
-    tweens.Scale(t, LandedScale, HopSeconds).SetEase(Engine::Ease::InQuad);
+    _grow = tweens.Scale(t, LandedScale, HopSeconds).SetEase(Engine::Ease::InQuad);
     const Engine::Vector3 from = t.Position();
     Engine::Ref<HandLevelCollectable> self(this);
-    tweens.Value(0.0f, 1.0f, HopSeconds, [self, from, targetPos](float v) {
+    _hop = tweens.Value(0.0f, 1.0f, HopSeconds, [self, from, targetPos](float v) {
               if (HandLevelCollectable* c = self.Get()) c->transform().SetPosition(Mathc::SmoothCurveY(from, targetPos, HopHeight, v));
           })
         .SetEase(Engine::Ease::InQuad)
         .SetLink(*this)
         .OnComplete([self] {
             if (!self) return;
-            Engine::Tweens::Get()
+            self->_rest = Engine::Tweens::Get()
                 .DelayedCall(RestSeconds, [self] {
                     if (HandLevelCollectable* c = self.Get()) c->Drop();
                 }, true)

@@ -11,6 +11,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/tween/Tween.hpp"
 #include "framework/helpers/ObjectPool.hpp"
 
 namespace Engine {
@@ -71,6 +72,7 @@ private:
     Engine::Quaternion _authoredRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Engine::Vector3 _authoredScale{1.0f};
     std::function<void(HandLevelCollectable&)> _returnToPool;
+    Engine::Tween _grow, _hop, _rest;   // the landing, killed when the pick-up is handed out again
 };
 
 }  // namespace Game::Scripts::InGame::HandLevelSystem
