@@ -149,9 +149,8 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
     SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) { Rotate(Math::Euler(eulerDegrees), relativeTo); }
-
-void Transform::Rotate(const Quaternion& r, Space relativeTo) {
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    Quaternion r = Math::Euler(eulerDegrees);
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * r);
     else

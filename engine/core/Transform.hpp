@@ -70,7 +70,6 @@ public:
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
-    void Rotate(const Quaternion& rotation, Space relativeTo = Space::Self);
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Math::Up);
 
     Transform* Parent() const { return _parent; }
