@@ -113,13 +113,17 @@ void BM_ShippedLevelFrameWithEveryTargetLive(benchmark::State& state) {
     }
     if (!level.ok) state.SkipWithError("the level did not start again");
 }
+// Beyond the first levels: the campaign's last and longest road (index 29, everything at once) and the random
+// pool's busiest (index 6), so that a cost growing with the road's length shows.
 BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
     ->ArgNames({"random", "index"})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({0, 29})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({1, 6})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,18 +61,27 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
+    // translate * rotate * scale, written out: the rotation's columns scaled, the position as the last
+    // column. The same numbers as the three matrix products, for a fraction of the work.
+    Matrix4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = Vector4(_localPosition, 1.0f);
     if (_parent) {
         _world = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
         _worldScale = _parent->LossyScale() * _localScale;
     } else {
         _world = local;
-        _worldRotation = _localRotation;
         _worldScale = _localScale;
     }
+    _worldRotation = ComposeWorldRotation();
     _dirty = false;
+}
+
+Quaternion Transform::ComposeWorldRotation() const {
+    if (!_dirty) return _worldRotation;
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -145,7 +154,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * r);
     else
-        SetRotation(r * Rotation());
+        SetRotation(r * ComposeWorldRotation());   // a spin needs no world matrix, only the rotation
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {

@@ -96,6 +96,8 @@ private:
     friend class ContentBuilder;
     void MarkDirty();
     void UpdateWorld() const;
+    // The world rotation as UpdateWorld computes it, without building the world matrix.
+    Quaternion ComposeWorldRotation() const;
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -22,6 +22,13 @@ public:
 
     Engine::Vector3 rotateVector{0.0f};  // degrees per second about x, y, z
     SpaceEnum rotateSpace = SpaceEnum::Local;
+
+private:
+    // The turn of one frame in the local frame, for the step and parent rotation it was built for.
+    Engine::Vector3 _lastStep{0.0f};
+    Engine::Quaternion _lastParent{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Quaternion _spin{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _spinReady = false;
 };
 
 }  // namespace OrvaneCore::Helpers

@@ -87,10 +87,7 @@ void Hand::Hit() {
         }
     }
 
-    if (!handEffect.IsEmpty()) {
-        Engine::GameObject& made = gameObject().scene().Instantiate(handEffect.name, &gameLevel->transform());
-        if (auto* effect = made.GetComponent<HandEffect>()) effect->Init(p, gameLevel->GiveHitEffect());
-    }
+    if (!handEffect.IsEmpty()) gameLevel->Pools().Pull<HandEffect>(handEffect.name).Init(p, gameLevel->GiveHitEffect());
 
     // A slap on a deflecting surface digs nothing but still sounds.
     if (_disableSlapGround && !_hitToObj && _canInteract) PlayRandomSlapSound();

@@ -7,6 +7,7 @@
 #include "engine/render/MaterialTweens.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace Game::Scripts::InGame::HandSystem {
 
@@ -26,9 +27,37 @@ void HandEffect::Init(const Engine::Vector3& pos, bool canGiveEffect) {
         if (Engine::ParticleSystem* p = handParticle.Get()) p->Play();
         if (Engine::ParticleSystem* p = waveParticle.Get()) p->Play();
     }
-    Engine::Scene::Destroy(&gameObject(), Lifetime);
+    if (!_returnToPool) {
+        Engine::Scene::Destroy(&gameObject(), Lifetime);
+        return;
+    }
+    Engine::Ref<HandEffect> self(this);
+    _clearAway = Engine::Tweens::Get()
+                     .DelayedCall(Lifetime, [self] {
+                         if (HandEffect* effect = self.Get()) effect->ReturnToPool();
+                     })
+                     .SetLink(*this);
 }
 
-void HandEffect::OnDisable() { _shockWaveTween.Kill(); }
+void HandEffect::OnDisable() {
+    _shockWaveTween.Kill();
+    _clearAway.Kill();
+}
+
+void HandEffect::Initialize(std::function<void(HandEffect&)> returnAction) {
+    _returnToPool = std::move(returnAction);
+    // Its tweens ended when it was put away; particles put away early would come back out with it.
+    for (const auto& particles : {handParticle, waveParticle}) {
+        if (Engine::ParticleSystem* p = particles.Get()) {
+            p->Stop();
+            p->Clear();
+        }
+    }
+}
+
+void HandEffect::ReturnToPool() {
+    if (_returnToPool) _returnToPool(*this);
+    else Engine::Scene::Destroy(&gameObject());
+}
 
 }  // namespace Game::Scripts::InGame::HandSystem

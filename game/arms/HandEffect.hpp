@@ -1,10 +1,14 @@
 // The shockwave a slap leaves on the ground: a ring whose shader time runs once, and dust particles that
-// play only when the slap dug no hole. It clears itself away after a second.
+// play only when the slap dug no hole. It clears itself away after a second: back to the level's pool when
+// it came from one, else destroyed.
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/tween/Tween.hpp"
+#include "framework/helpers/ObjectPool.hpp"
 
 namespace Engine {
 class FieldVisitor;
@@ -14,7 +18,8 @@ class ParticleSystem;
 
 namespace Game::Scripts::InGame::HandSystem {
 
-class HandEffect final : public Engine::Component {
+class HandEffect final : public Engine::Component,
+                         public OrvaneCore::Essential::ObjectPooling::IPoolable<HandEffect> {
 public:
     static constexpr float Lifetime = 1.0f;   // seconds
 
@@ -25,12 +30,18 @@ public:
 
     void OnDisable() override;
 
+    // Pooling: a pulled effect starts clean (no ring tween, no particles, no clearing pending from before).
+    void Initialize(std::function<void(HandEffect&)> returnAction) override;
+    void ReturnToPool() override;
+
     Engine::Ref<Engine::MeshRenderer> shockwaveRenderer;   // its first material has the float "_time"
     Engine::Ref<Engine::ParticleSystem> handParticle;      // optional
     Engine::Ref<Engine::ParticleSystem> waveParticle;      // optional
 
 private:
     Engine::Tween _shockWaveTween;
+    Engine::Tween _clearAway;
+    std::function<void(HandEffect&)> _returnToPool;
 };
 
 }  // namespace Game::Scripts::InGame::HandSystem

@@ -33,6 +33,7 @@ void VoxHole::Init(PlaneType planeType, float incrementValue, bool fromBreakable
     _fromBreakable = fromBreakable;
     _breakableIncrementValue = breakableIncrementValue;
     auto* level = OrvaneGame::InGame::Level::Current();
+    _level.Reset(level);
     _levelTransform.Reset(level ? &level->transform() : nullptr);
     if (!level || !handLevelCollectableCatalog || collectableCount <= 0) return;
     const CollectableList* list = fromBreakable ? handLevelCollectableCatalog->GetSpecialCollectableList(collectableCount)
@@ -61,18 +62,17 @@ Engine::Routine VoxHole::Spill(CollectableList list) {
 }
 
 void VoxHole::SpillOne(const CollectableList& list) {
-    Engine::Transform* level = _levelTransform.Get();
+    OrvaneGame::InGame::Level* level = _level.Get();
     const auto pick = OvRandomItem(list.handLevelCollectables);
     if (!level || !pick || pick->IsEmpty()) return;
-    Engine::GameObject& made = gameObject().scene().Instantiate(pick->name, level);
+    HandLevelCollectable* collectable = &level->Pools().Pull<HandLevelCollectable>(pick->name);
+    Engine::Transform& made = collectable->transform();
     // The template's own rotation, in the world, at the spawn point.
-    const Engine::Quaternion rotation = made.transform().LocalRotation();
+    const Engine::Quaternion rotation = made.LocalRotation();
     const Engine::Transform* root = spawnRoot.Get();
-    made.transform().SetPosition(root ? root->Position() : transform().Position());
-    made.transform().SetRotation(rotation);
+    made.SetPosition(root ? root->Position() : transform().Position());
+    made.SetRotation(rotation);
     ++_spilled;
-    auto* collectable = made.GetComponent<HandLevelCollectable>();
-    if (!collectable) return;
     const float angle = Engine::Random::Range(0.0f, 360.0f) * Engine::Math::Deg2Rad;
     const Engine::Vector3 target = transform().Position() +
                                    Engine::Vector3(std::sin(angle) * distance,

@@ -14,6 +14,10 @@ class FieldVisitor;
 class Transform;
 }  // namespace Engine
 
+namespace OrvaneGame::InGame {
+class Level;
+}
+
 namespace Game::Scripts::InGame::Player {
 
 class VoxHole final : public Engine::Component {
@@ -57,6 +61,7 @@ private:
     float _breakableIncrementValue = 0.0f;
     int _spilled = 0;
     Engine::Ref<Engine::Transform> _levelTransform;
+    Engine::Ref<OrvaneGame::InGame::Level> _level;   // whose pool the pick-ups come from
 };
 
 }  // namespace Game::Scripts::InGame::Player

@@ -32,6 +32,38 @@ void HandLevelCollectable::OnValidate(Engine::LoadContext& ctx) {
     if (!std::isfinite(incrementValue)) ctx.Error("incrementValue must be a number");
 }
 
+void HandLevelCollectable::Awake() {
+    _authoredIncrementValue = incrementValue;
+    _authoredRotation = transform().LocalRotation();
+    _authoredScale = transform().LocalScale();
+}
+
+void HandLevelCollectable::Initialize(std::function<void(HandLevelCollectable&)> returnAction) {
+    _returnToPool = std::move(returnAction);
+    // Nothing of the last life may reach this one: its hop, its rest and its flight end here.
+    _grow.Kill();
+    _hop.Kill();
+    _rest.Kill();
+    StopAllRoutines();
+    incrementValue = _authoredIncrementValue;
+    _level.Reset();
+    _hasLevel = false;
+    _flying = false;
+    transform().SetLocalRotation(_authoredRotation);
+    transform().SetLocalScale(_authoredScale);
+}
+
+void HandLevelCollectable::ReturnToPool() {
+    OrvaneGame::InGame::Level* level = _level.Get();
+    if (!_returnToPool || !level) {
+        Engine::Scene::Destroy(&gameObject());
+        return;
+    }
+    // Back under the level it came from (it flew under the camera), so the level's end takes it along.
+    transform().SetParent(&level->transform(), false);
+    _returnToPool(*this);
+}
+
 void HandLevelCollectable::Init(const Engine::Vector3& targetPos, float value) {
     auto* level = OrvaneGame::InGame::Level::Current();
     _level.Reset(level);
@@ -41,17 +73,17 @@ void HandLevelCollectable::Init(const Engine::Vector3& targetPos, float value) {
     Engine::Tweens& tweens = Engine::Tweens::Get();
     Engine::Transform& t = transform();
     t.SetLocalScale(Engine::Vector3(StartScale));
-    tweens.Scale(t, LandedScale, HopSeconds).SetEase(Engine::Ease::InQuad);
+    _grow = tweens.Scale(t, LandedScale, HopSeconds).SetEase(Engine::Ease::InQuad);
     const Engine::Vector3 from = t.Position();
     Engine::Ref<HandLevelCollectable> self(this);
-    tweens.Value(0.0f, 1.0f, HopSeconds, [self, from, targetPos](float v) {
+    _hop = tweens.Value(0.0f, 1.0f, HopSeconds, [self, from, targetPos](float v) {
               if (HandLevelCollectable* c = self.Get()) c->transform().SetPosition(Mathc::SmoothCurveY(from, targetPos, HopHeight, v));
           })
         .SetEase(Engine::Ease::InQuad)
         .SetLink(*this)
         .OnComplete([self] {
             if (!self) return;
-            Engine::Tweens::Get()
+            self->_rest = Engine::Tweens::Get()
                 .DelayedCall(RestSeconds, [self] {
                     if (HandLevelCollectable* c = self.Get()) c->Drop();
                 }, true)
@@ -70,7 +102,7 @@ bool HandLevelCollectable::LevelGone() const { return _hasLevel && !_level; }
 void HandLevelCollectable::Arrive() {
     if (auto manager = Singleton::Get<HandLevelXpManager>()) manager->AddXp(incrementValue, true);
     if (arriveSfx) arriveSfx->PlaySfx();
-    Engine::Scene::Destroy(&gameObject());
+    ReturnToPool();
 }
 
 Engine::Routine HandLevelCollectable::FlyToInterface() {

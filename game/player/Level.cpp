@@ -33,6 +33,7 @@ void Level::FireOnHandHit(const Engine::Vector3& hitPos, Hand& hand) {
 void Level::Awake() {
     if (handHitValue == 0.0f) handHitValue = 1.0f;
     _giveHitEffect = true;
+    _pools.SetParent(&transform());
     if (auto publisher = OrvaneCore::Managers::Singleton::Get<OrvaneCore::Managers::PublisherEventManager>()) publisher->LevelStarted();
 }
 

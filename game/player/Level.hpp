@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/Events.hpp"
 #include "engine/core/Math.hpp"
+#include "framework/helpers/TemplatePools.hpp"
 #include "game/flow/LevelMono.hpp"
 
 namespace Engine {
@@ -45,7 +46,12 @@ public:
 
     float handHitValue = 0.0f;   // 0 reads as 1
 
+    // The slap effects and pick-ups that come and go on this level's road, handed out again instead of
+    // rebuilt; idle ones wait, inactive, under the level and go with it.
+    OrvaneCore::Essential::ObjectPooling::TemplatePools& Pools() { return _pools; }
+
 private:
+    OrvaneCore::Essential::ObjectPooling::TemplatePools _pools;
     bool _giveHitEffect = true;
     bool _hasObject = false;
     bool _hasBreakablePlane = false;

@@ -14,12 +14,14 @@
 #include "engine/core/Scene.hpp"
 #include "framework/helpers/ObjectPool.hpp"
 #include "framework/helpers/PoolParent.hpp"
+#include "framework/helpers/TemplatePools.hpp"
 #include "support/TestContent.hpp"
 
 using namespace Engine;
 using OrvaneCore::Essential::ObjectPooling::IPoolable;
 using OrvaneCore::Essential::ObjectPooling::ObjectPool;
 using OrvaneCore::Essential::ObjectPooling::PoolParent;
+using OrvaneCore::Essential::ObjectPooling::TemplatePools;
 
 namespace {
 
@@ -174,6 +176,30 @@ TEST_F(ObjectPoolTest, PoolParentIsFoundAgainAfterTheCachedOneIsGone) {
     EXPECT_EQ(PoolParent::Instance(), nullptr);
     PoolParent& second = AddPoolParent();
     EXPECT_EQ(PoolParent::Instance(), &second);
+}
+
+// An owner's pools: one per template, made on first ask under the owner; idle instances that went with the
+// owner's object are skipped without a word.
+TEST_F(ObjectPoolTest, TemplatePoolsKeepOnePoolPerTemplateUnderTheirOwner) {
+    content.Write("templates/PoolTestShot2.json", R"({"name": "Shot2", "components": [{"type": "PoolTestShot"}]})");
+    GameObject& owner = scene().CreateGameObject("Owner");
+    TemplatePools pools(&owner.transform());
+    PoolTestShot& a = pools.Pull<PoolTestShot>("PoolTestShot");
+    EXPECT_EQ(a.transform().Parent(), &owner.transform());
+    a.ReturnToPool();
+    PoolTestShot& b = pools.Pull<PoolTestShot>("PoolTestShot2");
+    EXPECT_NE(&b, &a) << "an idle instance of one template never stands in for another";
+    EXPECT_EQ(&pools.Pull<PoolTestShot>("PoolTestShot"), &a);
+    a.ReturnToPool();
+
+    LogCapture log;
+    GameObject& other = scene().CreateGameObject("Other");
+    pools.SetParent(&other.transform());
+    Scene::Destroy(&owner);   // takes the idle shot along
+    PoolTestShot& c = pools.Pull<PoolTestShot>("PoolTestShot");
+    EXPECT_TRUE(c.IsAlive());
+    EXPECT_NE(&c, &a);
+    EXPECT_TRUE(log.Warnings().empty());
 }
 
 }  // namespace

@@ -123,4 +123,24 @@ TEST_F(TargetFollowerTest, AutoBasicRotationSpinsAboutOwnOrWorldAxes) {
     }
 }
 
+// A coin turns about the world's up axis under a holder turned its own way; the holder may turn meanwhile.
+TEST_F(TargetFollowerTest, AutoBasicRotationAboutWorldAxesHoldsUnderATurnedParentThatTurnsAgain) {
+    GameObject& holder = rt.GetScene().CreateGameObject("Holder");
+    holder.transform().SetRotation(Math::Euler(0, 40, 30));
+    GameObject& coin = rt.GetScene().CreateGameObject("Coin", &holder.transform());
+    coin.transform().SetLocalRotation(Math::Euler(90, 0, 0));
+    auto& spin = coin.AddComponent<AutoBasicRotation>();
+    spin.rotateVector = {0, 180, 0};
+    spin.rotateSpace = SpaceEnum::World;
+    const Quaternion start = coin.transform().Rotation();
+    TestSupport::StepFrames(rt, 30);  // half a second: 90 degrees
+    EXPECT_LT(Math::Angle(coin.transform().Rotation(), Math::Euler(0, 90, 0) * start), 0.05f);
+    // The holder turns: the coin turns with it, and keeps spinning about the world's up axis.
+    const Quaternion holderTurn = Math::Euler(20, 0, 0);
+    holder.transform().SetRotation(holderTurn * holder.transform().Rotation());
+    const Quaternion turned = coin.transform().Rotation();
+    TestSupport::StepFrames(rt, 30);
+    EXPECT_LT(Math::Angle(coin.transform().Rotation(), Math::Euler(0, 90, 0) * turned), 0.05f);
+}
+
 }  // namespace

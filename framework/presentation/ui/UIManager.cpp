@@ -42,8 +42,10 @@ void UIManager::GameStateChanged(GameState state) {
     else if (state == GameState::Init) area->SetActive(true);
 }
 
-// Worked out again every physics step, not once: the camera's lens changes between its states and the
-// screen may be resized, and a target kept from the first step would then sit beside the counter.
+// Worked out whenever a collectable asks, not once: the camera's lens changes between its states and the
+// screen may be resized, and a target kept from the first step would then sit beside the counter. Asking
+// is rare (once per collectable) and the camera only moves after the frame's updates, so the answer is the
+// one a physics step of the same frame would have given, without the interface walk every step.
 void UIManager::FixedUpdate() {
     if (!_camera) {
         // The camera rig may be created after the interface.
@@ -52,18 +54,19 @@ void UIManager::FixedUpdate() {
             _cameraTransform.Reset(&cam->transform());
         }
     }
-    auto* cam = _camera.Get();
-    auto* point = collectablePoint.Get();
-    if (!cam || !point) return;
-    Engine::UI::Rect rect = Engine::UI::RectTransform::ScreenRectOf(*point);
-    Engine::Vector2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
-    Engine::Ray ray = cam->ScreenPointToRay(centre);
-    Engine::Vector3 world = ray.origin + ray.direction * 10.0f;
-    _lastCollectablePos = cam->transform().InverseTransformPoint(world);
-    _hasPointPos = true;
+    if (_camera && collectablePoint) _hasPointPos = true;
 }
 
 std::pair<Engine::Vector3, Engine::Transform*> UIManager::GetCollectablePos() const {
+    auto* cam = _camera.Get();
+    auto* point = collectablePoint.Get();
+    if (cam && point) {
+        Engine::UI::Rect rect = Engine::UI::RectTransform::ScreenRectOf(*point);
+        Engine::Vector2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+        Engine::Ray ray = cam->ScreenPointToRay(centre);
+        Engine::Vector3 world = ray.origin + ray.direction * 10.0f;
+        _lastCollectablePos = cam->transform().InverseTransformPoint(world);
+    }
     return {_lastCollectablePos, _cameraTransform.Get()};
 }
 

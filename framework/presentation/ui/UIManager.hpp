@@ -27,7 +27,7 @@ public:
 
     void GameStateChanged(GameState state);
     // The collectables' target: a point 10 units along the camera ray through `collectablePoint`, in the
-    // camera's local space, with the camera transform to convert it back. Kept current every physics step.
+    // camera's local space, with the camera transform to convert it back, as the interface and camera stand now.
     std::pair<Engine::Vector3, Engine::Transform*> GetCollectablePos() const;
     bool HasPointPos() const { return _hasPointPos; }
 
@@ -37,7 +37,7 @@ public:
 private:
     Engine::Ref<Engine::Transform> _cameraTransform;
     Engine::Ref<Engine::Camera> _camera;
-    Engine::Vector3 _lastCollectablePos{0.0f};
+    mutable Engine::Vector3 _lastCollectablePos{0.0f};   // the last answer, for when the camera or point is gone
     bool _hasPointPos = false;
     Engine::Connection _stateConnection;
 };
