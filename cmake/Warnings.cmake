@@ -4,6 +4,11 @@ function(orvane_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # In a unity build each .cpp is included into a batch file, and GCC then takes a .cpp's private types
+  # (anonymous namespace) used by its own classes for a header's, which that warning is about.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND ORVANE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ORVANE_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
