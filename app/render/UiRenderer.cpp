@@ -18,20 +18,20 @@ using Engine::Color;
 using Engine::UI::DrawItem;
 using Engine::UI::Rect;
 
-constexpr uint64_t kKeepFrames = 300;
+constexpr uint64_t kKeepUnusedFrames = 300;
 constexpr int kMaxMaskSide = 2048;
 // Corner radius of "rounded" sprites, in reference pixels (scaled with the canvas).
 constexpr float kCornerRadius = 34.0f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ColorByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 bool Usable(const Rect& r) { return r.IsFinite() && r.width > 0.0f && r.height > 0.0f; }
 
 void Tint(SDL_Texture* t, const Color& c) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
+    SDL_SetTextureColorMod(t, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    SDL_SetTextureAlphaMod(t, ColorByte(c.a));
 }
 
 void WarnUnknownIcon(const std::string& name) {
@@ -133,7 +133,7 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             y = std::clamp(y, full.y, full.YMax());
             SDL_Vertex v;
             v.position = {x, y};
-            v.color = plain ? SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)} : SDL_Color{255, 255, 255, 255};
+            v.color = plain ? SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)} : SDL_Color{255, 255, 255, 255};
             v.tex_coord = {(x - full.x) / full.width, (y - full.y) / full.height};
             return v;
         };
@@ -161,7 +161,7 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     const SDL_FRect dst = ToSdl(part);
     if (plain && _direct) {
         SDL_RenderFlush(_renderer);
-        const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        const SDL_Color col{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
         const SDL_Vertex a{{dst.x, dst.y}, col, {}}, b{{dst.x + dst.w, dst.y}, col, {}},
             d{{dst.x + dst.w, dst.y + dst.h}, col, {}}, e{{dst.x, dst.y + dst.h}, col, {}};
         const bool blend = c.a < 0.999f;
@@ -171,7 +171,7 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     }
     if (plain) {
         SDL_SetRenderDrawBlendMode(_renderer, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_SetRenderDrawColor(_renderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
         SDL_RenderFillRectF(_renderer, &dst);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         return;
@@ -260,7 +260,7 @@ void UiRenderer::EndFrame() {
     ++_frame;
     if (_frame % 60 != 0) return;
     for (auto it = _masks.begin(); it != _masks.end();) {
-        if (_frame - it->second.lastUsed > kKeepFrames) {
+        if (_frame - it->second.lastUsed > kKeepUnusedFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = _masks.erase(it);
         } else {

@@ -37,9 +37,9 @@ constexpr int kLabelSizes[] = {16, 24, 32, 48, 64, 96, 128};
 // Labels sit on the faces they describe; this pulls them in front of those faces in the sort.
 constexpr float kLabelBias = 0.05f;
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(Finite(v), 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(FiniteOrZero(v), 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
@@ -348,7 +348,7 @@ void WorldRenderer::AddLabels(const std::vector<const Engine::TextLabel*>& label
         const float depth = glm::dot(centre - view.eye, view.camForward);
         if (depth <= view.nearW || depth > view.farW) continue;
         const Vector3 scale = t.LossyScale();
-        const float worldHeight = Finite(label->size) * std::fabs(Finite(scale.y));
+        const float worldHeight = FiniteOrZero(label->size) * std::fabs(FiniteOrZero(scale.y));
         if (worldHeight <= 0.0f) continue;
         // The texture size nearest to what the label covers on screen.
         const float screenPx = worldHeight * view.focalPx / depth;

@@ -33,9 +33,10 @@ struct TypeRegistrar {
 
 }  // namespace Engine
 
+// __COUNTER__, not __LINE__: several .cpp files can share one translation unit (unity builds).
 #define ORVANE_REG_CONCAT2(a, b) a##b
 #define ORVANE_REG_CONCAT(a, b) ORVANE_REG_CONCAT2(a, b)
 #define ORVANE_REGISTER_COMPONENT(T) \
-    static const ::Engine::TypeRegistrar<T> ORVANE_REG_CONCAT(orvaneRegistrar_, __LINE__){::Engine::TypeKind::Component, #T};
+    static const ::Engine::TypeRegistrar<T> ORVANE_REG_CONCAT(orvaneRegistrar_, __COUNTER__){::Engine::TypeKind::Component, #T};
 #define ORVANE_REGISTER_ASSET(T) \
-    static const ::Engine::TypeRegistrar<T> ORVANE_REG_CONCAT(orvaneRegistrar_, __LINE__){::Engine::TypeKind::Asset, #T};
+    static const ::Engine::TypeRegistrar<T> ORVANE_REG_CONCAT(orvaneRegistrar_, __COUNTER__){::Engine::TypeKind::Asset, #T};

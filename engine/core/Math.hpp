@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -37,6 +38,7 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 inline constexpr float Epsilon = 1.17549435e-38f;
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 inline const Vector3 Forward{0, 0, 1};
 inline const Vector3 Up{0, 1, 0};
@@ -51,6 +53,7 @@ float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
 float DeltaAngle(float current, float target);    // shortest signed difference in degrees, in (-180, 180]
 bool Approximately(float a, float b);
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);

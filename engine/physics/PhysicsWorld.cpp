@@ -23,10 +23,6 @@ namespace Engine {
 
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A collider as the world saw it at its last refresh.
 struct Proxy {
     Collider* collider = nullptr;   // set while registered; a registered collider is never freed
@@ -408,7 +404,7 @@ struct PhysicsWorld::Impl {
         float wl = glm::length(w);
         if (wl > b._maxAngularVelocity && wl > 0.0f) w *= b._maxAngularVelocity / wl;
         ApplyConstraints(b, v, w);
-        if (!Finite(v) || !Finite(w)) {
+        if (!Math::IsFinite(v) || !Math::IsFinite(w)) {
             Log::Error(NameOf(b) + ": velocity became non-finite; the body is stopped");
             v = w = Vector3(0.0f);
         }
@@ -447,7 +443,7 @@ struct PhysicsWorld::Impl {
             Vector3 n;
             float depth;
             if (!Shape::Penetration(d.shape.Translated(b._push), s.shape, n, depth) || !(depth > 0.0f)) continue;
-            if (!std::isfinite(depth) || !Finite(n)) continue;   // shapes so far out that the maths overflowed
+            if (!std::isfinite(depth) || !Math::IsFinite(n)) continue;   // shapes so far out that the maths overflowed
             Vector3 move = n * depth;
             if (HasAny(b.constraints, C::FreezePositionX)) move.x = 0.0f;
             if (HasAny(b.constraints, C::FreezePositionY)) move.y = 0.0f;
@@ -760,7 +756,7 @@ struct PhysicsWorld::Impl {
     // Checks a cast's input; false when it can hit nothing.
     static bool PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
                             Vector3& dir) {
-        if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !std::isfinite(radius)) {
+        if (!Math::IsFinite(origin) || !Math::IsFinite(direction) || std::isnan(maxDistance) || !std::isfinite(radius)) {
             Log::Warning("Physics query refused: non-finite origin, direction, distance or radius");
             return false;
         }
@@ -777,7 +773,7 @@ struct PhysicsWorld::Impl {
         RefreshFresh();
         Bounds region;
         for (int i = 0; i < 3; ++i) {
-            float end = d[i] == 0.0f ? o[i] : (std::isinf(maxDistance) ? (d[i] > 0 ? kInf : -kInf) : o[i] + d[i] * maxDistance);
+            float end = d[i] == 0.0f ? o[i] : (std::isinf(maxDistance) ? (d[i] > 0 ? Math::Infinity : -Math::Infinity) : o[i] + d[i] * maxDistance);
             region.min[i] = std::min(o[i], end) - inflate;
             region.max[i] = std::max(o[i], end) + inflate;
         }
@@ -856,7 +852,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 Vector3 PhysicsWorld::Gravity() const { return _impl->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& g) {
-    if (!Finite(g)) {
+    if (!Math::IsFinite(g)) {
         Log::Error("PhysicsWorld: refused a non-finite gravity");
         return;
     }
@@ -1006,7 +1002,7 @@ size_t PhysicsWorld::SphereCastNonAlloc(const Vector3& origin, float radius, con
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<std::pair<uint64_t, Collider*>> found;
-    if (!Finite(center) || !std::isfinite(radius)) {
+    if (!Math::IsFinite(center) || !std::isfinite(radius)) {
         Log::Warning("Physics query refused: non-finite centre or radius");
         return {};
     }

@@ -60,10 +60,6 @@ namespace Engine {
 
 ORVANE_REGISTER_COMPONENT(Rigidbody)
 
-namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 Rigidbody::Rigidbody() { ++s_version; }
 
 Rigidbody::~Rigidbody() {
@@ -123,7 +119,7 @@ float Rigidbody::EffectiveMass() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (!Finite(v)) {
+    if (!Math::IsFinite(v)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite velocity");
         return;
     }
@@ -132,7 +128,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (!Finite(w)) {
+    if (!Math::IsFinite(w)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite angular velocity");
         return;
     }
@@ -152,7 +148,7 @@ Vector3 Rigidbody::Position() const { return transform().Position(); }
 Quaternion Rigidbody::Rotation() const { return transform().Rotation(); }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!Finite(force)) {
+    if (!Math::IsFinite(force)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite force");
         return;
     }
@@ -166,7 +162,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!Finite(torque)) {
+    if (!Math::IsFinite(torque)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite torque");
         return;
     }
@@ -180,7 +176,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-    if (!Finite(force) || !Finite(position)) {
+    if (!Math::IsFinite(force) || !Math::IsFinite(position)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite force");
         return;
     }
@@ -190,7 +186,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
+    if (!std::isfinite(force) || !Math::IsFinite(position) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite explosion");
         return;
     }
@@ -207,7 +203,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
-    if (!Finite(position)) {
+    if (!Math::IsFinite(position)) {
         Log::Error("Rigidbody on '" + gameObject().Name() + "': refused a non-finite position");
         return;
     }

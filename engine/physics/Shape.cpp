@@ -9,9 +9,6 @@ namespace Engine {
 namespace {
 
 constexpr float kTiny = 1e-12f;
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool IsRound(const Shape& s) { return s.kind != Shape::Kind::Box; }
 
@@ -84,7 +81,7 @@ Vector3 Perpendicular(const Vector3& v) {
 // When the segment touches the box, `t` is the middle of the stretch inside it.
 struct SegmentBoxResult {
     float t = 0.0f;
-    float dist2 = kInf;
+    float dist2 = Math::Infinity;
 };
 SegmentBoxResult SegmentBox(const Vector3& a, const Vector3& b, const Vector3& e) {
     Vector3 d = b - a;
@@ -110,7 +107,7 @@ SegmentBoxResult SegmentBox(const Vector3& a, const Vector3& b, const Vector3& e
         return glm::dot(diff, diff);
     };
     SegmentBoxResult best;
-    float zeroLo = kInf, zeroHi = -kInf;
+    float zeroLo = Math::Infinity, zeroHi = -Math::Infinity;
     constexpr float kZero = 1e-12f;
     auto consider = [&](float t) {
         float v = f(t);
@@ -167,7 +164,7 @@ bool RoundBoxPenetration(const Shape& a, const Shape& b, Vector3& normal, float&
     // with them gives a move that separates (for a sphere: through the nearest face).
     Vector3 d = a.center - b.center;
     Vector3 w = a.kind == Shape::Kind::Capsule ? a.axis * a.halfLength : Vector3(0.0f);
-    float bestOverlap = kInf;
+    float bestOverlap = Math::Infinity;
     Vector3 bestAxis = b.axes[1];
     auto test = [&](Vector3 L) {
         float len2 = glm::dot(L, L);
@@ -217,7 +214,7 @@ bool RoundRoundPenetration(const Shape& a, const Shape& b, Vector3& normal, floa
 // Face axes are preferred over edge axes of nearly equal overlap, so resting boxes do not jitter.
 bool BoxBoxPenetration(const Shape& a, const Shape& b, Vector3& normal, float& depth) {
     Vector3 d = a.center - b.center;
-    float bestWeight = kInf;
+    float bestWeight = Math::Infinity;
     float bestDepth = 0.0f;
     Vector3 bestAxis(0, 1, 0);
     auto test = [&](Vector3 L, bool edge) {
@@ -340,7 +337,7 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
 // core the hit belongs to (for the normal).
 bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& p0, const Vector3& p1, float r, float& tOut,
                 Vector3& corePoint) {
-    float best = kInf;
+    float best = Math::Infinity;
     Vector3 ab = p1 - p0;
     float len2 = glm::dot(ab, ab);
     if (len2 > kTiny) {
@@ -375,7 +372,7 @@ bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& p0, const Vec
         best = t;
         corePoint = p1;
     }
-    if (best == kInf) return false;
+    if (best == Math::Infinity) return false;
     tOut = best;
     return true;
 }
@@ -418,10 +415,10 @@ Shape Shape::Box(const Vector3& center, const Quaternion& rotation, const Vector
 }
 
 bool Shape::IsFinite() const {
-    if (!Finite(center)) return false;
+    if (!Math::IsFinite(center)) return false;
     if (kind == Kind::Box)
-        return Finite(halfExtents) && Finite(axes[0]) && Finite(axes[1]) && Finite(axes[2]);
-    return std::isfinite(radius) && std::isfinite(halfLength) && Finite(axis);
+        return Math::IsFinite(halfExtents) && Math::IsFinite(axes[0]) && Math::IsFinite(axes[1]) && Math::IsFinite(axes[2]);
+    return std::isfinite(radius) && std::isfinite(halfLength) && Math::IsFinite(axis);
 }
 
 Bounds Shape::WorldBounds() const {
@@ -552,7 +549,7 @@ bool Shape::SphereCast(const Vector3& o, float castRadius, const Vector3& d, flo
         distance = 0.0f;
         return true;
     }
-    float best = kInf;
+    float best = Math::Infinity;
     Vector3 core;
     float t;
     if (kind != Kind::Box) {

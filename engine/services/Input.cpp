@@ -9,9 +9,9 @@ namespace Engine {
 
 namespace {
 
-enum class Kind { Down, Move, Up, CancelAll };
+enum class FingerEventKind { Down, Move, Up, CancelAll };
 struct Queued {
-    Kind kind;
+    FingerEventKind kind;
     int finger;
     Vector2 position;
 };
@@ -56,9 +56,9 @@ Finger* Find(int id) {
     return nullptr;
 }
 
-void Push(Kind kind, int finger, Vector2 p) {
+void Push(FingerEventKind kind, int finger, Vector2 p) {
     std::lock_guard lock(S().queueMutex);
-    if (S().paused && kind != Kind::CancelAll) return;
+    if (S().paused && kind != FingerEventKind::CancelAll) return;
     S().queue.push_back({kind, finger, p});
 }
 
@@ -82,10 +82,10 @@ void EndFinger(int id, Vector2 position, TouchPhase phase) {
 
 }  // namespace
 
-void Input::FingerDown(int fingerId, Vector2 position) { Push(Kind::Down, fingerId, position); }
-void Input::FingerMove(int fingerId, Vector2 position) { Push(Kind::Move, fingerId, position); }
-void Input::FingerUp(int fingerId, Vector2 position) { Push(Kind::Up, fingerId, position); }
-void Input::CancelAll() { Push(Kind::CancelAll, -1, {}); }
+void Input::FingerDown(int fingerId, Vector2 position) { Push(FingerEventKind::Down, fingerId, position); }
+void Input::FingerMove(int fingerId, Vector2 position) { Push(FingerEventKind::Move, fingerId, position); }
+void Input::FingerUp(int fingerId, Vector2 position) { Push(FingerEventKind::Up, fingerId, position); }
+void Input::CancelAll() { Push(FingerEventKind::CancelAll, -1, {}); }
 
 void Input::SetPaused(bool paused) {
     std::lock_guard lock(S().queueMutex);
@@ -109,7 +109,7 @@ void Input::ProcessFrame() {
 
     for (const Queued& e : events) {
         switch (e.kind) {
-            case Kind::Down: {
+            case FingerEventKind::Down: {
                 if (Find(e.finger)) EndFinger(e.finger, e.position, TouchPhase::Canceled);  // a lost lift: end it first
                 s.fingers.push_back({e.finger, e.position, true});
                 if (s.primary < 0) {
@@ -120,7 +120,7 @@ void Input::ProcessFrame() {
                 s.down.Raise(MakeTouch(s.fingers.back(), {0.0f, 0.0f}, TouchPhase::Began));
                 break;
             }
-            case Kind::Move: {
+            case FingerEventKind::Move: {
                 Finger* f = Find(e.finger);
                 if (!f) break;  // a move without a down (the press began elsewhere): ignored
                 Vector2 delta = e.position - f->position;
@@ -131,8 +131,8 @@ void Input::ProcessFrame() {
                 s.move.Raise(MakeTouch(copy, delta, TouchPhase::Moved));
                 break;
             }
-            case Kind::Up: EndFinger(e.finger, e.position, TouchPhase::Ended); break;
-            case Kind::CancelAll: {
+            case FingerEventKind::Up: EndFinger(e.finger, e.position, TouchPhase::Ended); break;
+            case FingerEventKind::CancelAll: {
                 std::vector<Finger> held = s.fingers;
                 for (const Finger& f : held) EndFinger(f.id, f.position, TouchPhase::Canceled);
                 break;
