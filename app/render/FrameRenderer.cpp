@@ -29,20 +29,23 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 SDL_Color ToSdl(const Engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // White, opaque in the middle and fading smoothly to nothing at the rim.
-SDL_Texture* MakeSoftDisc(SDL_Renderer* renderer) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDiscSize, kDiscSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    for (int y = 0; y < kDiscSize; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+std::vector<Uint32> SoftDiscPixels() {
+    std::vector<Uint32> px(static_cast<size_t>(kDiscSize) * kDiscSize);
+    for (int y = 0; y < kDiscSize; ++y)
         for (int x = 0; x < kDiscSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / kDiscSize * 2.0f - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / kDiscSize * 2.0f - 1.0f;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float t = std::clamp((1.0f - d) / 0.6f, 0.0f, 1.0f);
             const float a = t * t * (3.0f - 2.0f * t);
-            row[x] = (Uint32(Byte(a)) << 24) | 0x00FFFFFFu;
+            px[static_cast<size_t>(y) * kDiscSize + x] = (Uint32(Byte(a)) << 24) | 0x00FFFFFFu;
         }
-    }
+    return px;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, std::vector<Uint32>& pixels, int size) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -58,9 +61,10 @@ float HillHeight(float x) {
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct)
     : _renderer(renderer),
       _direct(Raster::CanDrawInto(direct) ? direct : nullptr),
-      _text(renderer),
-      _ui(renderer, _direct) {
-    _softDisc = MakeSoftDisc(renderer);
+      _text(renderer, _direct != nullptr),
+      _ui(renderer, _direct),
+      _softDiscPixels(SoftDiscPixels()) {
+    _softDisc = MakeTexture(renderer, _softDiscPixels, kDiscSize);
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -155,6 +159,13 @@ void FrameRenderer::DrawClouds(const Engine::LookPalette& palette, float width, 
             const SDL_Vertex a{{x0, y0}, col, {0, 0}}, b{{x1, y0}, col, {1, 0}}, c{{x1, y1}, col, {1, 1}}, d{{x0, y1}, col, {0, 1}};
             _background.insert(_background.end(), {a, b, c, a, c, d});
         }
+    }
+    if (_direct) {
+        SDL_RenderFlush(_renderer);
+        const Raster::Picture disc{_softDiscPixels.data(), kDiscSize, kDiscSize, kDiscSize * 4};
+        for (size_t i = 0; i + 2 < _background.size(); i += 3)
+            Raster::FillTriangle(*_direct, _background[i], _background[i + 1], _background[i + 2], disc);
+        return;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, _softDisc, _background.data(), static_cast<int>(_background.size()), nullptr, 0);

@@ -60,7 +60,8 @@ private:
     SDL_Texture* _sky = nullptr;
     SDL_Texture* _sea = nullptr;
     Engine::Color _skyColors[2], _seaColors[2];
-    SDL_Texture* _softDisc = nullptr;   // the clouds' puffs
+    std::vector<Uint32> _softDiscPixels;   // the clouds' puffs
+    SDL_Texture* _softDisc = nullptr;
     std::vector<SDL_Vertex> _background;
 };
 

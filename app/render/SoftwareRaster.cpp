@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 namespace Render::Raster {
@@ -22,6 +21,115 @@ uint32_t Pack(float r, float g, float b, float a) {
     return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 
+// x / 255 rounded to the nearest, exact for x in [0, 255·255].
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+// The same for two results at once, held in the 16-bit lanes of 0x00XX00YY.
+inline uint32_t Div255Pair(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A colour ready to be mixed over pixels by SDL's blend (out = src·a + dst·(1 − a), alpha out = a +
+// dst alpha·(1 − a)): red and blue premultiplied by alpha in one pair of lanes, alpha and green in the
+// other, and what is kept of the pixel under it. Two multiplications mix it over a pixel.
+struct Premultiplied {
+    uint32_t rb, ag, keep;
+};
+inline Premultiplied Premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return {Div255Pair(((r << 16) | b) * a), (a << 16) | Div255(g * a), 255 - a};
+}
+inline uint32_t Over(uint32_t d, const Premultiplied& s) {
+    const uint32_t rb = Div255Pair((d & 0x00FF00FFu) * s.keep) + s.rb;
+    const uint32_t ag = Div255Pair(((d >> 8) & 0x00FF00FFu) * s.keep) + s.ag;
+    return rb | (ag << 8);
+}
+
+// One colour mixed over a run of pixels (a loop the compiler turns into vector code).
+inline void OverRun(uint32_t* out, int n, const Premultiplied& s) {
+    if (s.keep == 0) {
+        std::fill(out, out + n, s.rb | (s.ag << 8));
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = Over(out[i], s);
+}
+
+// A tint (0..255 a channel) that pictures' pixels are multiplied by before they are mixed over the target.
+struct Tint {
+    uint32_t r, g, b, a;
+    Premultiplied white;   // a white, opaque pixel tinted: the inside of most masks and glyphs
+
+    explicit Tint(SDL_Color c) : r(c.r), g(c.g), b(c.b), a(c.a), white(Premultiply(c.r, c.g, c.b, c.a)) {}
+    uint32_t Over(uint32_t d, uint32_t s) const {
+        if (s == 0xFFFFFFFFu) return Raster::Over(d, white);
+        const uint32_t sa = Div255((s >> 24) * a);
+        if (sa == 0) return d;
+        if ((s & 0x00FFFFFFu) == 0x00FFFFFFu) return Raster::Over(d, Premultiply(r, g, b, sa));
+        return Raster::Over(d, Premultiply(Div255(((s >> 16) & 0xFF) * r), Div255(((s >> 8) & 0xFF) * g), Div255((s & 0xFF) * b), sa));
+    }
+};
+
+// The first pixel whose centre lies at or after `v` (ceil(v − ½)), within [0, limit]. Cheaper than
+// std::ceil, which without SSE 4.1 is a dozen instructions, and this runs twice for every row of every triangle.
+inline int FirstCentre(float v, int limit) {
+    const float l = static_cast<float>(limit), u = v - 0.5f;
+    const float c = u > -1.0f ? (u < l ? u : l) : -1.0f;   // not a number: -1
+    const int t = static_cast<int>(c);   // towards zero: the ceiling for c ≤ 0, else one short when c has a fraction
+    return std::max(0, t + (static_cast<float>(t) < c ? 1 : 0));
+}
+
+// A triangle's corners sorted top to bottom, with twice its signed area.
+struct Corners {
+    const SDL_Vertex* v[3];
+    float x0, y0, x1, y1, x2, y2, area;
+
+    // False for a triangle that draws nothing (a corner that is not a number, or no area).
+    bool Set(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        v[0] = &a, v[1] = &b, v[2] = &c;
+        for (const SDL_Vertex* p : v)
+            if (!std::isfinite(p->position.x) || !std::isfinite(p->position.y)) return false;
+        // Three compare-and-swaps (a general sort costs more than the rest of a small triangle).
+        auto order = [this](int i, int j) {
+            if (v[j]->position.y < v[i]->position.y) std::swap(v[i], v[j]);
+        };
+        order(0, 1);
+        order(1, 2);
+        order(0, 1);
+        x0 = v[0]->position.x, y0 = v[0]->position.y;
+        x1 = v[1]->position.x, y1 = v[1]->position.y;
+        x2 = v[2]->position.x, y2 = v[2]->position.y;
+        area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        return std::fabs(area) >= 1e-6f;
+    }
+    // A quantity given at the three corners as a plane over the screen: q(x, y) = q0 + dx·(x − x0) + dy·(y − y0).
+    void Gradient(float q0, float q1, float q2, float& dx, float& dy) const {
+        dx = ((q1 - q0) * (y2 - y0) - (q2 - q0) * (y1 - y0)) / area;
+        dy = ((q2 - q0) * (x1 - x0) - (q1 - q0) * (x2 - x0)) / area;
+    }
+    // Calls span(row, first, end, py) for every row's run [first, end) of covered pixel centres on a
+    // `w` × `h` target; `py` is the row's centre line.
+    template <class Span>
+    void ForEachSpan(const SDL_Surface& target, Span&& span) const {
+        const int w = target.w, h = target.h;
+        const int rowFirst = FirstCentre(y0, h), rowEnd = FirstCentre(y2, h);
+        auto* pixels = static_cast<uint8_t*>(target.pixels);
+        // Each edge's run across per row, from its upper end (y2 > y0: a flat triangle has no area).
+        const float longSlope = (x2 - x0) / (y2 - y0);
+        const float upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f, lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
+        for (int y = rowFirst; y < rowEnd; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            // Where the row's centre line crosses the long edge (v0–v2) and the short one it is beside.
+            const float xl = x0 + longSlope * (py - y0);
+            const float xs = py < y1 ? x0 + upperSlope * (py - y0) : x1 + lowerSlope * (py - y1);
+            const int first = FirstCentre(std::min(xl, xs), w), end = FirstCentre(std::max(xl, xs), w);
+            if (first >= end) continue;
+            span(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch), first, end, py);
+        }
+    }
+};
+
 }  // namespace
 
 bool CanDrawInto(const SDL_Surface* surface) {
@@ -31,67 +139,52 @@ bool CanDrawInto(const SDL_Surface* surface) {
 }
 
 void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool blend) {
-    const SDL_Vertex* v[3] = {&a, &b, &c};
-    for (const SDL_Vertex* p : v)
-        if (!std::isfinite(p->position.x) || !std::isfinite(p->position.y)) return;
-    std::sort(std::begin(v), std::end(v), [](const SDL_Vertex* l, const SDL_Vertex* r) { return l->position.y < r->position.y; });
-    const float x0 = v[0]->position.x, y0 = v[0]->position.y;
-    const float x1 = v[1]->position.x, y1 = v[1]->position.y;
-    const float x2 = v[2]->position.x, y2 = v[2]->position.y;
-    const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
-    if (std::fabs(area) < 1e-6f) return;
-
-    // Colour as a plane over the screen: c(x, y) = c0 + dx·(x − x0) + dy·(y − y0).
-    const Rgba c0 = Of(v[0]->color), c1 = Of(v[1]->color), c2 = Of(v[2]->color);
+    Corners k;
+    if (!k.Set(a, b, c)) return;
+    const Rgba c0 = Of(k.v[0]->color), c1 = Of(k.v[1]->color), c2 = Of(k.v[2]->color);
     const bool uniform = std::equal(&c0.r, &c0.r + 4, &c1.r) && std::equal(&c0.r, &c0.r + 4, &c2.r);
-    auto gradient = [&](float q0, float q1, float q2, float& dx, float& dy) {
-        dx = ((q1 - q0) * (y2 - y0) - (q2 - q0) * (y1 - y0)) / area;
-        dy = ((q2 - q0) * (x1 - x0) - (q1 - q0) * (x2 - x0)) / area;
-    };
-    Rgba dx{}, dy{};
-    if (!uniform) {
-        gradient(c0.r, c1.r, c2.r, dx.r, dy.r);
-        gradient(c0.g, c1.g, c2.g, dx.g, dy.g);
-        gradient(c0.b, c1.b, c2.b, dx.b, dy.b);
-        gradient(c0.a, c1.a, c2.a, dx.a, dy.a);
-    }
-    const uint32_t solid = Pack(c0.r, c0.g, c0.b, c0.a);
     if (uniform && blend && c0.a <= 0.0f) return;
-
-    const int w = target.w, h = target.h;
-    const int rowFirst = std::max(0, static_cast<int>(std::ceil(y0 - 0.5f)));
-    const int rowEnd = std::min(h, static_cast<int>(std::ceil(y2 - 0.5f)));
-    auto* pixels = static_cast<uint8_t*>(target.pixels);
-    for (int y = rowFirst; y < rowEnd; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        // Where the row's centre line crosses the long edge (v0–v2) and the short one it is beside.
-        const float xl = x0 + (x2 - x0) * (py - y0) / (y2 - y0);
-        const float xs = py < y1 ? (y1 > y0 ? x0 + (x1 - x0) * (py - y0) / (y1 - y0) : x1)
-                                 : (y2 > y1 ? x1 + (x2 - x1) * (py - y1) / (y2 - y1) : x1);
-        const float left = std::min(xl, xs), right = std::max(xl, xs);
-        const int first = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int end = std::min(w, static_cast<int>(std::ceil(right - 0.5f)));
-        if (first >= end) continue;
-        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch);
-        if (uniform && !blend) {
-            std::fill(row + first, row + end, solid);
-            continue;
-        }
-        if (uniform) {
-            // One colour over the pixels: the same weights for the whole span, in integers.
-            const uint32_t k = static_cast<uint32_t>(c0.a + 0.5f), keep = 255 - k;
-            const uint32_t sr = static_cast<uint32_t>(c0.r + 0.5f) * k, sg = static_cast<uint32_t>(c0.g + 0.5f) * k,
-                           sb = static_cast<uint32_t>(c0.b + 0.5f) * k, sa = k * 255;
-            for (int x = first; x < end; ++x) {
-                const uint32_t d = row[x];
-                const uint32_t r = (sr + ((d >> 16) & 0xFF) * keep + 127) / 255, g = (sg + ((d >> 8) & 0xFF) * keep + 127) / 255,
-                               b = (sb + (d & 0xFF) * keep + 127) / 255, a = (sa + (d >> 24) * keep + 127) / 255;
-                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    if (uniform && !blend) {
+        const uint32_t solid = Pack(c0.r, c0.g, c0.b, c0.a);
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { std::fill(row + first, row + end, solid); });
+        return;
+    }
+    if (uniform) {
+        // One colour over the pixels: the same weights for the whole triangle, in integers.
+        const auto byte = [](float v) { return static_cast<uint32_t>(v + 0.5f); };
+        const Premultiplied p = Premultiply(byte(c0.r), byte(c0.g), byte(c0.b), byte(c0.a));
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) {
+            OverRun(row + first, end - first, p);
+        });
+        return;
+    }
+    if (blend && std::equal(&c0.r, &c0.r + 3, &c1.r) && std::equal(&c0.r, &c0.r + 3, &c2.r)) {
+        // One colour fading in or out (a soft shadow, a glow): only its alpha is stepped.
+        const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+        const uint32_t rb = (byte(c0.r) << 16) | byte(c0.b), g = byte(c0.g);
+        float adx, ady;
+        k.Gradient(c0.a, c1.a, c2.a, adx, ady);
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float py) {
+            const float span = static_cast<float>(end - 1 - first);
+            const float start = c0.a + adx * (static_cast<float>(first) + 0.5f - k.x0) + ady * (py - k.y0);
+            const float a0 = std::clamp(start, 0.0f, 255.0f), a1 = std::clamp(start + adx * span, 0.0f, 255.0f);
+            int32_t al = static_cast<int32_t>(a0 * 65536.0f);
+            const int32_t da = span > 0.0f ? static_cast<int32_t>((a1 - a0) / span * 65536.0f) : 0;
+            for (int x = first; x < end; ++x, al += da) {
+                const uint32_t a = static_cast<uint32_t>(al >> 16);
+                row[x] = Over(row[x], {rb ? Div255Pair(rb * a) : 0u, (a << 16) | (g ? Div255(g * a) : 0u), 255 - a});
             }
-            continue;
-        }
+        });
+        return;
+    }
+    Rgba dx{}, dy{};
+    k.Gradient(c0.r, c1.r, c2.r, dx.r, dy.r);
+    k.Gradient(c0.g, c1.g, c2.g, dx.g, dy.g);
+    k.Gradient(c0.b, c1.b, c2.b, dx.b, dy.b);
+    k.Gradient(c0.a, c1.a, c2.a, dx.a, dy.a);
+    k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float py) {
         // Colours stepped along the span in 16.16 fixed point, clamped once at both ends of the span.
-        const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
+        const float ox = static_cast<float>(first) + 0.5f - k.x0, oy = py - k.y0;
         const float span = static_cast<float>(end - 1 - first);
         auto fixedAt = [&](float base, float ddx, float ddy, int32_t& value, int32_t& step) {
             const float start = base + ddx * ox + ddy * oy;
@@ -107,18 +200,92 @@ void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b,
         for (int x = first; x < end; ++x) {
             const uint32_t sr = static_cast<uint32_t>(r >> 16), sg = static_cast<uint32_t>(g >> 16),
                            sb = static_cast<uint32_t>(bl >> 16), sa = static_cast<uint32_t>(al >> 16);
-            if (blend) {
-                const uint32_t d = row[x], keep = 255 - sa;
-                const uint32_t orr = (sr * sa + ((d >> 16) & 0xFF) * keep + 127) / 255,
-                               og = (sg * sa + ((d >> 8) & 0xFF) * keep + 127) / 255,
-                               ob = (sb * sa + (d & 0xFF) * keep + 127) / 255, oa = (sa * 255 + (d >> 24) * keep + 127) / 255;
-                row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
-            } else {
-                row[x] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
-            }
+            row[x] = blend ? Over(row[x], Premultiply(sr, sg, sb, sa)) : (sa << 24) | (sr << 16) | (sg << 8) | sb;
             r += dr, g += dg, bl += db, al += da;
         }
+    });
+}
+
+Picture PictureOf(const SDL_Surface* surface) {
+    if (!surface || !surface->pixels || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    return {static_cast<const Uint32*>(surface->pixels), surface->w, surface->h, surface->pitch};
+}
+
+namespace {
+const Uint32* PictureRow(const Picture& p, int y) {
+    return reinterpret_cast<const Uint32*>(reinterpret_cast<const uint8_t*>(p.pixels) + static_cast<ptrdiff_t>(y) * p.pitch);
+}
+}  // namespace
+
+void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+    if (!picture.pixels || tint.a == 0 || !std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) ||
+        !std::isfinite(dst.h))
+        return;
+    // The source cut to the picture; the destination to whole pixels as SDL's software renderer cuts it.
+    const int sx0 = std::max(0, src.x), sy0 = std::max(0, src.y);
+    const int sw = std::min(picture.width, src.x + src.w) - sx0, sh = std::min(picture.height, src.y + src.h) - sy0;
+    const auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int dx0 = whole(dst.x), dy0 = whole(dst.y), dw = whole(dst.w), dh = whole(dst.h);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    // 16.16 steps through the source, starting half a step in (SDL's nearest stretch).
+    const int64_t incx = (static_cast<int64_t>(sw) << 16) / dw, incy = (static_cast<int64_t>(sh) << 16) / dh;
+    const int xFirst = std::max(0, dx0), xEnd = std::min(target.w, dx0 + dw);
+    const int yFirst = std::max(0, dy0), yEnd = std::min(target.h, dy0 + dh);
+    if (xFirst >= xEnd || yFirst >= yEnd) return;
+    const bool same = sw == dw && sh == dh;
+    const Tint t(tint);
+    auto* pixels = static_cast<uint8_t*>(target.pixels);
+    for (int y = yFirst; y < yEnd; ++y) {
+        const int sy = same ? sy0 + (y - dy0) : sy0 + static_cast<int>(((y - dy0) * incy + incy / 2) >> 16);
+        const Uint32* in = PictureRow(picture, sy);
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch);
+        if (same) {
+            // Masks and glyphs are mostly runs of white, opaque pixels (one colour over the run) and of
+            // clear ones (nothing to do).
+            const int shift = sx0 - dx0;
+            for (int x = xFirst; x < xEnd;) {
+                const uint32_t s = in[x + shift];
+                if (s == 0xFFFFFFFFu) {
+                    int e = x + 1;
+                    while (e < xEnd && in[e + shift] == 0xFFFFFFFFu) ++e;
+                    OverRun(out + x, e - x, t.white);
+                    x = e;
+                    continue;
+                }
+                if (s >> 24) out[x] = t.Over(out[x], s);
+                ++x;
+            }
+            continue;
+        }
+        for (int x = xFirst; x < xEnd; ++x) {
+            const uint32_t s = in[sx0 + static_cast<int>(((x - dx0) * incx + incx / 2) >> 16)];
+            if (s >> 24) out[x] = t.Over(out[x], s);
+        }
     }
+}
+
+void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                  const Picture& texture) {
+    if (!texture.pixels || texture.width < 1 || texture.height < 1 || a.color.a == 0) return;
+    Corners k;
+    if (!k.Set(a, b, c)) return;
+    // Texture coordinates in pixels of the picture, as planes over the screen.
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    float udx, udy, vdx, vdy;
+    k.Gradient(k.v[0]->tex_coord.x * tw, k.v[1]->tex_coord.x * tw, k.v[2]->tex_coord.x * tw, udx, udy);
+    k.Gradient(k.v[0]->tex_coord.y * th, k.v[1]->tex_coord.y * th, k.v[2]->tex_coord.y * th, vdx, vdy);
+    if (!std::isfinite(udx + udy + vdx + vdy)) return;
+    const float u0 = k.v[0]->tex_coord.x * tw, v0 = k.v[0]->tex_coord.y * th;
+    const Tint t(a.color);
+    k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float py) {
+        const float ox = static_cast<float>(first) + 0.5f - k.x0, oy = py - k.y0;
+        float u = u0 + udx * ox + udy * oy, v = v0 + vdx * ox + vdy * oy;
+        for (int x = first; x < end; ++x, u += udx, v += vdx) {
+            const int tx = static_cast<int>(std::clamp(u, 0.0f, tw - 0.5f));
+            const int ty = static_cast<int>(std::clamp(v, 0.0f, th - 0.5f));
+            row[x] = t.Over(row[x], PictureRow(texture, ty)[tx]);
+        }
+    });
 }
 
 }  // namespace Render::Raster

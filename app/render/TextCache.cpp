@@ -26,11 +26,17 @@ std::string Key(std::string_view text, int px) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, bool keepPixels) : _renderer(renderer), _keepPixels(keepPixels) {}
+
+void TextCache::Release(Entry& e) {
+    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    e.tex = {};
+    e.pixels = nullptr;
+}
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : _entries)
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (auto& [k, e] : _entries) Release(e);
     for (auto& [px, f] : _fonts) TTF_CloseFont(f);
     if (_ttfStarted) TTF_Quit();
 }
@@ -68,8 +74,7 @@ TTF_Font* TextCache::Font(int px) {
     if (auto it = _fonts.find(px); it != _fonts.end()) return it->second;
     if (_fonts.size() >= kMaxFonts) {
         // Sizes drift with window resizes; drop them all rather than track each one's use.
-        for (auto& [k, e] : _entries)
-            if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+        for (auto& [k, e] : _entries) Release(e);
         _entries.clear();
         for (auto& [k, f] : _fonts) TTF_CloseFont(f);
         _fonts.clear();
@@ -119,8 +124,14 @@ const TextTexture* TextCache::Get(std::string_view text, int px) {
         e.tex.texture = SDL_CreateTextureFromSurface(_renderer, surf);
         e.tex.width = surf->w;
         e.tex.height = surf->h;
-        SDL_FreeSurface(surf);
         if (e.tex.texture) SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
+        // SDL_ttf's blended text is 32-bit ARGB with straight alpha, as the span filler reads it.
+        if (_keepPixels && e.tex.texture && !SDL_MUSTLOCK(surf)) {
+            e.pixels = surf;
+            e.tex.picture = Raster::PictureOf(surf);
+        } else {
+            SDL_FreeSurface(surf);
+        }
     }
     // A string that cannot be drawn (a bad UTF-8 sequence, say) is remembered as empty, not retried every frame.
     auto [it, inserted] = _entries.emplace(std::move(key), e);
@@ -133,7 +144,7 @@ void TextCache::EndFrame() {
     const uint64_t keep = _entries.size() >= kMaxEntries ? 1 : kKeepFrames;
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (_frame - it->second.lastUsed > keep) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            Release(it->second);
             it = _entries.erase(it);
         } else {
             ++it;

@@ -1,5 +1,6 @@
 // Rendered strings for the interface, world labels and the debug overlay: DejaVu Sans through SDL_ttf,
-// one white texture per (string, pixel size), tinted when drawn. Strings unused for a while are released,
+// one white texture per (string, pixel size), tinted when drawn; a cache for a picture drawn in software also
+// keeps the string's pixels, which the span filler copies straight into the picture. Strings unused for a while are released,
 // so a changing money counter does not pile up textures.
 #pragma once
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "app/render/SoftwareRaster.hpp"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace Render {
@@ -18,11 +19,13 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    Raster::Picture picture;   // the white pixels, when the cache keeps them
 };
 
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer);
+    // `keepPixels`: keep each string's pixels beside its texture (see TextTexture::picture).
+    explicit TextCache(SDL_Renderer* renderer, bool keepPixels = false);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -45,11 +48,14 @@ public:
 private:
     struct Entry {
         TextTexture tex;
+        SDL_Surface* pixels = nullptr;   // owned; kept only with keepPixels
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(int pixelSize);
+    static void Release(Entry& e);
 
     SDL_Renderer* _renderer;
+    bool _keepPixels;
     std::string _fontFile;
     bool _fontSearched = false;
     bool _ttfStarted = false;

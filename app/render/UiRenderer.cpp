@@ -29,6 +29,8 @@ SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 bool Usable(const Rect& r) { return r.IsFinite() && r.width > 0.0f && r.height > 0.0f; }
 
+SDL_Color Bytes(const Color& c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
+
 void Tint(SDL_Texture* t, const Color& c) {
     SDL_SetTextureColorMod(t, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
     SDL_SetTextureAlphaMod(t, ColorByte(c.a));
@@ -85,7 +87,8 @@ const UiRenderer::Mask* UiRenderer::GetMask(const std::string& sprite, int width
         SDL_FreeSurface(s);
         if (m.texture) SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
     }
-    auto [it, inserted] = _masks.emplace(std::move(key), m);
+    if (_direct) m.argb = std::move(px.argb);
+    auto [it, inserted] = _masks.emplace(std::move(key), std::move(m));
     return it->second.texture ? &it->second : nullptr;
 }
 
@@ -118,8 +121,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
         const int radius = static_cast<int>(std::lround(std::min(kCornerRadius * item.scaleFactor, std::min(full.width, full.height) * 0.5f)));
         mask = GetMask(sprite, w, h, sprite == "rounded" ? radius : 0);
         if (!mask) return;
-        Tint(mask->texture, c);
+        if (!_direct) Tint(mask->texture, c);
     }
+    const SDL_Color tint = Bytes(c);
+    if (_direct) SDL_RenderFlush(_renderer);
 
     if (img.fillMethod == Engine::UI::FillMethod::Radial && fraction < 1.0f) {
         // A fan from the centre over the visible sector, textured with the mask (or flat for plain rects).
@@ -133,7 +138,8 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             y = std::clamp(y, full.y, full.YMax());
             SDL_Vertex v;
             v.position = {x, y};
-            v.color = plain ? SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)} : SDL_Color{255, 255, 255, 255};
+            // SDL tints the mask's texture; the span filler tints by the vertex colour.
+            v.color = plain || _direct ? tint : SDL_Color{255, 255, 255, 255};
             v.tex_coord = {(x - full.x) / full.width, (y - full.y) / full.height};
             return v;
         };
@@ -152,6 +158,13 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             }
             prev = v;
         }
+        if (_direct) {
+            for (size_t i = 0; i + 2 < _fan.size(); i += 3) {
+                if (plain) Raster::FillTriangle(*_direct, _fan[i], _fan[i + 1], _fan[i + 2], c.a < 0.999f);
+                else Raster::FillTriangle(*_direct, _fan[i], _fan[i + 1], _fan[i + 2], mask->Picture());
+            }
+            return;
+        }
         SDL_RenderGeometry(_renderer, plain ? nullptr : mask->texture, _fan.data(), static_cast<int>(_fan.size()), nullptr, 0);
         return;
     }
@@ -160,10 +173,8 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     if (!Usable(part)) return;
     const SDL_FRect dst = ToSdl(part);
     if (plain && _direct) {
-        SDL_RenderFlush(_renderer);
-        const SDL_Color col{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
-        const SDL_Vertex a{{dst.x, dst.y}, col, {}}, b{{dst.x + dst.w, dst.y}, col, {}},
-            d{{dst.x + dst.w, dst.y + dst.h}, col, {}}, e{{dst.x, dst.y + dst.h}, col, {}};
+        const SDL_Vertex a{{dst.x, dst.y}, tint, {}}, b{{dst.x + dst.w, dst.y}, tint, {}},
+            d{{dst.x + dst.w, dst.y + dst.h}, tint, {}}, e{{dst.x, dst.y + dst.h}, tint, {}};
         const bool blend = c.a < 0.999f;
         Raster::FillTriangle(*_direct, a, b, d, blend);
         Raster::FillTriangle(*_direct, a, d, e, blend);
@@ -181,11 +192,12 @@ void UiRenderer::DrawImage(const DrawItem& item) {
                  static_cast<int>(std::lround((part.y - full.y) / full.height * mask->height)),
                  std::max(1, static_cast<int>(std::lround(part.width / full.width * mask->width))),
                  std::max(1, static_cast<int>(std::lround(part.height / full.height * mask->height)))};
-    SDL_RenderCopyF(_renderer, mask->texture, &src, &dst);
+    if (_direct) Raster::Copy(*_direct, mask->Picture(), src, dst, tint);
+    else SDL_RenderCopyF(_renderer, mask->texture, &src, &dst);
 }
 
 void UiRenderer::DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std::vector<Engine::UI::TextRun>& runs,
-                              const Rect& rect, int pixelSize, int alignment) {
+                              const Rect& rect, int pixelSize, int alignment, SDL_Surface* direct) {
     // Lines of (text, colour) pieces.
     struct Piece {
         std::string text;
@@ -232,10 +244,15 @@ void UiRenderer::DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std
         for (const auto& p : line) {
             const TextTexture* tex = text.Get(p.text, pixelSize);
             if (!tex) continue;
-            Tint(tex->texture, p.color);
             const SDL_FRect dst{std::round(x), std::round(y + (lineH - static_cast<float>(tex->height)) * 0.5f),
                                 static_cast<float>(tex->width), static_cast<float>(tex->height)};
-            SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
+            if (direct && tex->picture.pixels) {
+                SDL_RenderFlush(renderer);
+                Raster::Copy(*direct, tex->picture, {0, 0, tex->width, tex->height}, dst, Bytes(p.color));
+            } else {
+                Tint(tex->texture, p.color);
+                SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
+            }
             x += static_cast<float>(tex->width);
         }
         y += lineH;
@@ -253,7 +270,7 @@ void UiRenderer::DrawText(const DrawItem& item, TextCache& text) {
                 fa = factor(item.color.a, base.a);
     std::vector<Engine::UI::TextRun> runs = label.Runs();
     for (auto& run : runs) run.color = {run.color.r * fr, run.color.g * fg, run.color.b * fb, run.color.a * fa};
-    DrawTextRuns(_renderer, text, runs, item.screenRect, px, static_cast<int>(label.alignment));
+    DrawTextRuns(_renderer, text, runs, item.screenRect, px, static_cast<int>(label.alignment), _direct);
 }
 
 void UiRenderer::EndFrame() {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/render/SoftwareRaster.hpp"
 #include "engine/ui/DrawList.hpp"
 #include "engine/ui/RichText.hpp"
 
@@ -18,8 +19,9 @@ class TextCache;
 
 class UiRenderer {
 public:
-    // `direct`: the surface a software `renderer` draws into; plain rectangles (panels' dimming, the
-    // fader) are then filled straight into it, far cheaper than SDL's blended fill (see SoftwareRaster).
+    // `direct`: the surface a software `renderer` draws into; rectangles, masks and texts are then drawn
+    // straight into it, far cheaper than SDL's blended fills and copies (see SoftwareRaster). The text
+    // cache must then keep its pixels.
     explicit UiRenderer(SDL_Renderer* renderer, SDL_Surface* direct = nullptr) : _renderer(renderer), _direct(direct) {}
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -32,9 +34,9 @@ public:
     void EndFrame();
 
     // Rich text inside a screen rectangle, aligned as the label asks, made smaller when it is too wide for
-    // the rectangle; used by the overlay too.
+    // the rectangle; used by the overlay too. With `direct` (see above) the strings are copied into it.
     static void DrawTextRuns(SDL_Renderer* renderer, TextCache& text, const std::vector<Engine::UI::TextRun>& runs,
-                             const Engine::UI::Rect& rect, int pixelSize, int alignment);
+                             const Engine::UI::Rect& rect, int pixelSize, int alignment, SDL_Surface* direct = nullptr);
 
     int MaskCount() const { return static_cast<int>(_masks.size()); }
 
@@ -43,6 +45,9 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        std::vector<uint32_t> argb;   // the pixels, kept when drawing straight into a surface
+
+        Raster::Picture Picture() const { return {argb.data(), width, height, width * 4}; }
     };
     void DrawImage(const Engine::UI::DrawItem& item);
     void DrawText(const Engine::UI::DrawItem& item, TextCache& text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/render/PrimitiveMesh.hpp"
 #include "app/render/SoftwareRaster.hpp"
@@ -67,18 +68,21 @@ struct WorldRenderer::View {
         rgb += (Vector3(light->fogColor.r, light->fogColor.g, light->fogColor.b) - rgb) * fog;
         return {rgb, albedo.w};
     }
-    SDL_Vertex ToScreen(const ClipVertex& v) const {
+    // `previous`: the vertex made before, whose colour is reused when it is the same (a flat face's three
+    // corners), or null.
+    SDL_Vertex ToScreen(const ClipVertex& v, const ClipVertex* previous = nullptr, const SDL_Vertex* made = nullptr) const {
         const float invW = 1.0f / v.clip.w;
         SDL_Vertex s;
         s.position.x = (v.clip.x * invW * 0.5f + 0.5f) * width;
         s.position.y = (0.5f - v.clip.y * invW * 0.5f) * height;
-        s.color = {ToByte(v.color.x), ToByte(v.color.y), ToByte(v.color.z), ToByte(v.color.w)};
+        if (previous && previous->color == v.color) s.color = made->color;
+        else s.color = {ToByte(v.color.x), ToByte(v.color.y), ToByte(v.color.z), ToByte(v.color.w)};
         s.tex_coord = {v.uv.x, v.uv.y};
         return s;
     }
 };
 
-void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
+void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int count, int order, const TextTexture* texture,
                                float depthBias) {
     // Entirely beyond the far plane, behind the near one or past one edge of the screen: nothing to draw.
     // Entirely in front of the near plane and inside the guard band (most faces): no clipping needed.
@@ -110,14 +114,17 @@ void WorldRenderer::AddPolygon(const View& view, const ClipVertex* poly, int cou
         blend = blend || clipped[i].color.w < 0.999f;
     }
     depth /= static_cast<float>(n);
+    if (!std::isfinite(depth)) return;   // broken corners draw nothing, and the sort needs numbers
     const auto first = static_cast<uint32_t>(_vertices.size());
+    _vertices.resize(_vertices.size() + static_cast<size_t>(n - 2) * 3);
+    SDL_Vertex* out = _vertices.data() + first;
     const SDL_Vertex v0 = view.ToScreen(clipped[0]);
-    SDL_Vertex prev = view.ToScreen(clipped[1]);
+    SDL_Vertex prev = view.ToScreen(clipped[1], &clipped[0], &v0);
     for (int i = 2; i < n; ++i) {
-        const SDL_Vertex cur = view.ToScreen(clipped[i]);
-        _vertices.push_back(v0);
-        _vertices.push_back(prev);
-        _vertices.push_back(cur);
+        const SDL_Vertex cur = view.ToScreen(clipped[i], &clipped[i - 1], &prev);
+        *out++ = v0;
+        *out++ = prev;
+        *out++ = cur;
         prev = cur;
     }
     _items.push_back({depth - depthBias, order, first, static_cast<uint32_t>(_vertices.size() - first), texture, blend});
@@ -163,12 +170,30 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
     AddParticles(found.Of<Engine::ParticleSystem>(), view);
     AddTrails(found.Of<Engine::TrailRenderer>(), view);
 
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
-    });
+    SortItems();
     _stats.items = static_cast<int>(_items.size());
     _stats.vertices = static_cast<int>(_vertices.size());
+}
+
+void WorldRenderer::SortItems() {
+    // By sorting order, then far to near, ties kept in the order they were added: one 64-bit key per item
+    // (the order, then the depth's bits turned so that integers compare as the floats do, reversed) and
+    // its index, sorted as plain numbers, is several times cheaper than a stable sort of the items.
+    _sortKeys.clear();
+    for (uint32_t i = 0; i < _items.size(); ++i) {
+        const float depth = _items[i].depth + 0.0f;   // −0 as 0
+        uint32_t bits;
+        std::memcpy(&bits, &depth, sizeof bits);
+        bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;   // ascending with the float (depths are finite)
+        const uint64_t order = static_cast<uint32_t>(_items[i].order) ^ 0x80000000u;
+        _sortKeys.push_back({(order << 32) | ~bits, i});
+    }
+    std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    _sorted.clear();
+    for (const SortKey& k : _sortKeys) _sorted.push_back(_items[k.index]);
+    _items.swap(_sorted);
 }
 
 namespace {
@@ -383,7 +408,7 @@ void WorldRenderer::AddLabels(const std::vector<const Engine::TextLabel*>& label
             const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             ClipVertex poly[4];
             for (int k = 0; k < 4; ++k) poly[k] = {view.viewProj * Vector4(corners[k], 1.0f), ToVec(run.color), uvs[k]};
-            AddPolygon(view, poly, 4, 0, tex->texture, kLabelBias);
+            AddPolygon(view, poly, 4, 0, tex, kLabelBias);
             x += w;
         }
     }
@@ -444,16 +469,18 @@ void WorldRenderer::Submit(SDL_Renderer* renderer, SDL_Surface* direct) {
     bool sdlPending = true;   // SDL may hold queued drawing that must land before ours
     size_t i = 0;
     while (i < _items.size()) {
-        const SDL_Texture* tex = _items[i].texture;
+        const TextTexture* tex = _items[i].texture;
         const bool blend = _items[i].blend;
         size_t j = i;
         while (j < _items.size() && _items[j].texture == tex && _items[j].blend == blend) ++j;
-        if (direct && !tex) {
+        if (direct && (!tex || tex->picture.pixels)) {
             if (sdlPending) SDL_RenderFlush(renderer);
             sdlPending = false;
             for (size_t k = i; k < j; ++k)
-                for (uint32_t v = _items[k].first; v + 2 < _items[k].first + _items[k].count; v += 3)
-                    Raster::FillTriangle(*direct, _vertices[v], _vertices[v + 1], _vertices[v + 2], blend);
+                for (uint32_t v = _items[k].first; v + 2 < _items[k].first + _items[k].count; v += 3) {
+                    if (tex) Raster::FillTriangle(*direct, _vertices[v], _vertices[v + 1], _vertices[v + 2], tex->picture);
+                    else Raster::FillTriangle(*direct, _vertices[v], _vertices[v + 1], _vertices[v + 2], blend);
+                }
         } else {
             _batch.clear();
             for (size_t k = i; k < j; ++k)
@@ -461,7 +488,7 @@ void WorldRenderer::Submit(SDL_Renderer* renderer, SDL_Surface* direct) {
                               _vertices.begin() + _items[k].first + _items[k].count);
             // Opaque faces skip blending: SDL's software rasteriser blends through a scratch surface per triangle.
             SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(renderer, const_cast<SDL_Texture*>(tex), _batch.data(), static_cast<int>(_batch.size()),
+            SDL_RenderGeometry(renderer, tex ? tex->texture : nullptr, _batch.data(), static_cast<int>(_batch.size()),
                                nullptr, 0);
             sdlPending = true;
         }

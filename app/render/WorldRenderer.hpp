@@ -28,6 +28,7 @@ class Surroundings;
 namespace Render {
 
 class TextCache;
+struct TextTexture;
 
 struct LightSettings {
     Engine::Vector3 towardsLight{0.35f, 0.85f, -0.4f};   // normalised when used
@@ -51,8 +52,9 @@ public:
     // Turns the scene into screen geometry for a target of `width` × `height` pixels. `text` may be null
     // (labels are then left out).
     void Build(const Engine::Scene& scene, const Engine::Camera& camera, int width, int height, TextCache* text);
-    // With `direct` (the surface a software `renderer` draws into; see SoftwareRaster) the untextured
-    // triangles are filled straight into it, in the same order, and SDL draws only the textured ones.
+    // With `direct` (the surface a software `renderer` draws into; see SoftwareRaster) the triangles are
+    // filled straight into it, in the same order; SDL draws only textured ones whose pixels the text
+    // cache did not keep.
     void Submit(SDL_Renderer* renderer, SDL_Surface* direct = nullptr);
     const Stats& LastStats() const { return _stats; }
 
@@ -64,10 +66,15 @@ private:
         int order;
         uint32_t first;      // into _vertices
         uint32_t count;      // a multiple of 3
-        SDL_Texture* texture;
+        const TextTexture* texture;   // a label's string; valid until the text cache's EndFrame
         bool blend;
     };
     struct View;
+    struct SortKey {
+        uint64_t key;
+        uint32_t index;
+    };
+    void SortItems();
 
     void AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view);
     void AddScenery(const Engine::Surroundings& surroundings, const View& view);
@@ -81,11 +88,12 @@ private:
     void AddParticles(const std::vector<const Engine::ParticleSystem*>& systems, const View& view);
     void AddTrails(const std::vector<const Engine::TrailRenderer*>& trails, const View& view);
     // Clips the polygon and stores it as one item.
-    void AddPolygon(const View& view, const ClipVertex* poly, int count, int order, SDL_Texture* texture,
+    void AddPolygon(const View& view, const ClipVertex* poly, int count, int order, const TextTexture* texture,
                     float depthBias = 0.0f);
 
     std::vector<SDL_Vertex> _vertices;
-    std::vector<Item> _items;
+    std::vector<Item> _items, _sorted;
+    std::vector<SortKey> _sortKeys;
     std::vector<SDL_Vertex> _batch;
     std::vector<Engine::Vector4> _clipScratch;
     std::vector<Engine::Vector3> _worldScratch;
