@@ -55,6 +55,12 @@ public:
     void Write(const std::string& text) const {
         std::ofstream(_root / "templates" / "fuzz.json", std::ios::binary) << text;
         std::ofstream(_root / "assets" / "fuzz.json", std::ios::binary) << text;
+    }
+
+    // Drops what the input left in the content caches before the input ends. Kept until the next input, it
+    // would make most inputs end with more allocations than frees, and libFuzzer runs each such input a
+    // second time to look for a leak.
+    void Forget() const {
         Engine::Content::Forget("templates/fuzz.json");
         Engine::Content::Forget("assets/fuzz.json");
     }
@@ -97,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     ResetGameRegistries();
+    Folder().Forget();
     return 0;
 }
