@@ -31,16 +31,27 @@
 namespace App {
 namespace {
 
-// The world box of every enabled collider on the object and below it; with `body`, only of the colliders
-// that move with that body (not the hands a figure carries, say).
-std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
-    std::optional<Engine::Bounds> out;
-    for (const Engine::Collider* c : object.GetComponentsInChildren<Engine::Collider>()) {
-        if (!c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
+// Adds the world box of every enabled collider on the active object and its active children, in the order
+// GetComponentsInChildren lists them, without building that list: the bot asks for every thing on the road
+// every frame.
+void AddBounds(const Engine::GameObject& object, const Engine::Rigidbody* body, std::optional<Engine::Bounds>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        const auto* c = dynamic_cast<const Engine::Collider*>(component.get());
+        if (!c || !c->IsAlive() || !c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
         const Engine::Bounds b = c->WorldBounds();
         if (out) out->Encapsulate(b);
         else out = b;
     }
+    const Engine::Transform& t = object.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) AddBounds(t.GetChild(i)->gameObject(), body, out);
+}
+
+// The world box of every enabled collider on the object and below it; with `body`, only of the colliders
+// that move with that body (not the hands a figure carries, say).
+std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
+    std::optional<Engine::Bounds> out;
+    AddBounds(object, body, out);
     return out;
 }
 
