@@ -86,13 +86,14 @@ public:
     // kind, however full the level is.
     template <class T>
     const std::vector<Component*>& KindList() const {
-        using K = std::remove_cv_t<T>;
-        static_assert(std::is_base_of_v<Component, K>);
-        if constexpr (std::is_same_v<K, Component>) return _components;
-        else {
-            static const int kind = RegisterKind(typeid(K), [](const Component& c) { return dynamic_cast<const K*>(&c) != nullptr; });
-            return KindListOf(kind);
-        }
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) return _components;
+        else return KindListOf(KindNumber<T>());
+    }
+    // `c` as a T (or something derived from it), or nullptr: the dynamic_cast is worked out once per
+    // dynamic type, for code that sorts many components by kind every frame.
+    template <class T>
+    const T* As(const Component& c) const {
+        return IsKind(c, KnownKinds(c), static_cast<size_t>(KindNumber<T>())) ? static_cast<const T*>(&c) : nullptr;
     }
     GameObject* FindGameObject(std::string_view path) const;  // "Root/Child/Grandchild"
 
@@ -147,6 +148,13 @@ private:
     // A process-wide number for each kind, the same in every scene and library; `test` tells a component of
     // the kind.
     static int RegisterKind(const std::type_info& kind, bool (*test)(const Component&));
+    template <class T>
+    static int KindNumber() {
+        using K = std::remove_cv_t<T>;
+        static_assert(std::is_base_of_v<Component, K>);
+        static const int kind = RegisterKind(typeid(K), [](const Component& c) { return dynamic_cast<const K*>(&c) != nullptr; });
+        return kind;
+    }
     const std::vector<Component*>& KindListOf(int kind) const;
     // What is known of the kinds of c's dynamic type; then whether `c` is of `kind`, worked out once per
     // dynamic type and kind (a dynamic_cast across the game's libraries compares type names).
