@@ -358,18 +358,10 @@ std::vector<std::unique_ptr<GameObject>> Scene::DetachAll(const std::vector<Game
 
 void Scene::FreeDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
-    // Unlist dead components before any memory goes; only the kind lists they were on are swept.
-    std::vector<bool> swept(_kinds.size(), false);
-    std::erase_if(_components, [&](Component* c) {
-        if (c->IsAlive()) return false;
-        if (_kinds.empty()) return true;
-        std::vector<int8_t>& known = KnownKinds(*c);
-        for (size_t k = 0; k < _kinds.size(); ++k)
-            if (!swept[k] && _kinds[k].built && IsKind(*c, known, k)) swept[k] = true;
-        return true;
-    });
-    for (size_t k = 0; k < _kinds.size(); ++k)
-        if (swept[k]) std::erase_if(_kinds[k].list, [](Component* c) { return !c->IsAlive(); });
+    // Unlist dead components before any memory goes. The kind lists together are about the size of the
+    // components' own list, so sweeping them all costs no more than working out which ones to sweep.
+    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    for (auto& kind : _kinds) std::erase_if(kind.list, [](Component* c) { return !c->IsAlive(); });
     for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(_pendingStart, [](const Ref<Component>& r) { return !r; });
 
