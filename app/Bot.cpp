@@ -29,6 +29,15 @@ bool PanelPresser::Act(const BotView& view, InputSink& input, bool& fingerDown, 
     return true;
 }
 
+std::optional<RoadView> SenseRoadFor(const Bot& bot, OrvaneCore::Managers::GameState state, const Engine::Scene& scene) {
+    switch (bot.ReadsRoad(state)) {
+        case Bot::RoadNeed::None: return std::nullopt;
+        case Bot::RoadNeed::Figure: return SenseRoad(scene, 0.0f);
+        case Bot::RoadNeed::Ahead: return SenseRoad(scene, bot.RoadAhead());
+    }
+    return std::nullopt;
+}
+
 namespace {
 class NoBot final : public Bot {
 public:

@@ -66,6 +66,11 @@ public:
     // How many units of road ahead Act reads through BotView::road; 0 for none (reading it walks the
     // scene, so only bots that steer by it pay).
     virtual float RoadAhead() const { return 0.0f; }
+    // What Act reads of the road in `state`: nothing, the figure alone (BotView::road without items), or
+    // the figure and RoadAhead() units in front of it. By default the last, in every state, for a bot that
+    // reads the road at all.
+    enum class RoadNeed { None, Figure, Ahead };
+    virtual RoadNeed ReadsRoad(OrvaneCore::Managers::GameState) const { return RoadAhead() > 0.0f ? RoadNeed::Ahead : RoadNeed::None; }
     // Whether Act reads BotView::money and BotView::upgradeCards.
     virtual bool ReadsUpgrades() const { return false; }
 };
@@ -80,6 +85,9 @@ public:
 private:
     bool _pressed = false;   // pressed for the panel that is up
 };
+
+// BotView::road for `bot` in `state`, as Bot::ReadsRoad asks.
+std::optional<RoadView> SenseRoadFor(const Bot& bot, OrvaneCore::Managers::GameState state, const Engine::Scene& scene);
 
 // The names --bot accepts.
 const std::vector<std::string>& BotNames();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 
 #include "app/Bot.hpp"
 #include "app/Frontend.hpp"
@@ -60,14 +61,36 @@ Engine::GameObject* FindActive(Engine::GameObject& obj, const std::string& name)
     return nullptr;
 }
 
+Engine::Vector2 CenterOf(const Engine::GameObject& widget) {
+    Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(widget);
+    return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+}
+
 // Where a tap on the named widget lands, while it is shown: the centre of its rectangle on screen. Widgets
 // live under canvases, so only the interface is searched, never the road (a bot asks every frame).
 std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
     for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases())
-        if (auto* obj = FindActive(canvas->gameObject(), name)) {
-            Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(*obj);
-            return Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-        }
+        if (auto* obj = FindActive(canvas->gameObject(), name)) return CenterOf(*obj);
+    return std::nullopt;
+}
+
+// Notes in `found` the first shown widget of each of `names` below `obj`, in the order WidgetCenter meets
+// them; stops once the first name is found, as nothing can come before it.
+void FindFirstOfEach(Engine::GameObject& obj, std::span<const char* const> names, std::vector<Engine::GameObject*>& found) {
+    if (!obj.IsAlive() || !obj.ActiveInHierarchy() || found.front()) return;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!found[i] && obj.Name() == names[i]) found[i] = &obj;
+    for (size_t i = 0; i < obj.transform().ChildCount(); ++i)
+        FindFirstOfEach(obj.transform().GetChild(i)->gameObject(), names, found);
+}
+
+// The centre of the first of `names` that WidgetCenter finds, in the order given, from one walk over the
+// interface instead of one a name.
+std::optional<Engine::Vector2> FirstWidgetCenter(std::span<const char* const> names) {
+    std::vector<Engine::GameObject*> found(names.size(), nullptr);
+    for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases()) FindFirstOfEach(canvas->gameObject(), names, found);
+    for (Engine::GameObject* obj : found)
+        if (obj) return CenterOf(*obj);
     return std::nullopt;
 }
 
@@ -80,9 +103,8 @@ std::vector<UpgradeCard> UpgradeCards() {
             const auto* data = card->Data();
             const auto* button = card->upgradeButton.Get();
             if (!data || !button) continue;
-            Engine::UI::Rect r = Engine::UI::RectTransform::ScreenRectOf(card->gameObject());
-            cards.push_back({card->gameObject().Name(), Engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f),
-                             data->Cost(), button->IsInteractable() && !card->IsRewardedButton()});
+            cards.push_back({card->gameObject().Name(), CenterOf(card->gameObject()), data->Cost(),
+                             button->IsInteractable() && !card->IsRewardedButton()});
         }
     return cards;
 }
@@ -244,10 +266,8 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
         // The panel's button is looked for only when a bot will read it.
-        if (options.bot != "none")
-            for (const char* name : kPanelButtonNames)
-                if (!view.panelButton) view.panelButton = WidgetCenter(name);
-        if (const float ahead = bot->RoadAhead(); ahead > 0.0f) view.road = SenseRoad(runtime.GetScene(), ahead);
+        if (options.bot != "none") view.panelButton = FirstWidgetCenter(kPanelButtonNames);
+        view.road = SenseRoadFor(*bot, view.state, runtime.GetScene());
         if (bot->ReadsUpgrades() && view.state == OrvaneCore::Managers::GameState::Init) {
             view.money = LevelEndReporter::Money();
             view.upgradeCards = UpgradeCards();

@@ -32,6 +32,12 @@ float GreedyBot::BestLane(const RoadView& road) {
     return best;
 }
 
+Bot::RoadNeed GreedyBot::ReadsRoad(OrvaneCore::Managers::GameState state) const {
+    using OrvaneCore::Managers::GameState;
+    if (state == GameState::InGame) return RoadNeed::Ahead;
+    return state == GameState::Bonus ? RoadNeed::Figure : RoadNeed::None;
+}
+
 void GreedyBot::Act(const BotView& view, InputSink& input) {
     using OrvaneCore::Managers::GameState;
     if (_panel.Act(view, input, _down, _at)) return;

@@ -11,6 +11,9 @@ namespace App {
 class GreedyBot final : public Bot {
 public:
     float RoadAhead() const override { return 18.0f; }
+    // The road ahead while running; in the bonus section only where the figure is (it steers back to the
+    // middle); nothing while no run goes on.
+    RoadNeed ReadsRoad(OrvaneCore::Managers::GameState state) const override;
     void Act(const BotView& view, InputSink& input) override;
 
     // The lane it heads for: the x in [-reach, reach] whose strip of road ahead is worth most, nearer
@@ -28,6 +31,7 @@ private:
 class GreedyBuyerBot final : public Bot {
 public:
     float RoadAhead() const override { return _play.RoadAhead(); }
+    RoadNeed ReadsRoad(OrvaneCore::Managers::GameState state) const override { return _play.ReadsRoad(state); }
     bool ReadsUpgrades() const override { return true; }
     void Act(const BotView& view, InputSink& input) override;
 

@@ -163,7 +163,7 @@ void TakeShots(const LevelEntry& level, uint64_t seed, Render::FrameRenderer& fr
             view.frame = f;
             view.screenSize = {static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)};
             view.state = state;
-            if (const float ahead = bot->RoadAhead(); ahead > 0.0f) view.road = SenseRoad(runtime.GetScene(), ahead);
+            view.road = SenseRoadFor(*bot, view.state, runtime.GetScene());
             bot->Act(view, sink);
         }
         runtime.Step(kDt);

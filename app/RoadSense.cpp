@@ -31,16 +31,28 @@
 namespace App {
 namespace {
 
-// The world box of every enabled collider on the object and below it; with `body`, only of the colliders
-// that move with that body (not the hands a figure carries, say).
-std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
-    std::optional<Engine::Bounds> out;
-    for (const Engine::Collider* c : object.GetComponentsInChildren<Engine::Collider>()) {
-        if (!c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
+// Adds the world box of every enabled collider on the active object and its active children, in the order
+// GetComponentsInChildren lists them, without building that list and with the scene's remembered kinds
+// instead of a dynamic_cast per component: the bot asks this of every thing on the road every frame.
+void AddBounds(const Engine::GameObject& object, const Engine::Rigidbody* body, std::optional<Engine::Bounds>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    const Engine::Scene& scene = object.scene();
+    for (const auto& component : object.Components()) {
+        const auto* c = scene.As<Engine::Collider>(*component);
+        if (!c || !c->IsAlive() || !c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
         const Engine::Bounds b = c->WorldBounds();
         if (out) out->Encapsulate(b);
         else out = b;
     }
+    const Engine::Transform& t = object.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) AddBounds(t.GetChild(i)->gameObject(), body, out);
+}
+
+// The world box of every enabled collider on the object and below it; with `body`, only of the colliders
+// that move with that body (not the hands a figure carries, say).
+std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
+    std::optional<Engine::Bounds> out;
+    AddBounds(object, body, out);
     return out;
 }
 
@@ -91,6 +103,7 @@ RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
         if (const auto* swerve = ref.Get()) view.reach = std::max(view.reach, swerve->Reach());
     if (const auto* body = player->gameObject().GetComponent<Engine::Rigidbody>())
         if (const auto b = ObjectBounds(player->gameObject(), body)) view.halfWidth = 0.5f * (b->max.x - b->min.x);
+    if (ahead <= 0.0f) return view;
 
     using OrvaneGame::InGame::Interactable::BaseObstacle;
     using Game::Scripts::InGame::Utility::HandObstacle;

@@ -26,7 +26,8 @@ struct RoadView {
     std::vector<RoadItem> items;      // everything between the figure and `ahead` units in front
 };
 
-// Empty items and a zero reach when there is no live figure.
+// Empty items and a zero reach when there is no live figure; the figure alone, without items, when `ahead`
+// is not above 0.
 RoadView SenseRoad(const Engine::Scene& scene, float ahead);
 
 // What running through a hand door is worth to a wheel whose arms hold hands of `armLevels`: the door gives

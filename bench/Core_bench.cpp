@@ -1,6 +1,6 @@
 // Costs of the scene core: reading a content file, building and tearing down a template tree, freeing a
-// level's worth of objects (destroyed one by one, or at once while each runs a routine), and one frame over
-// many components.
+// level's worth of objects (destroyed one by one, or at once while each runs a routine), one frame over
+// many components, and finding a few components among many.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -141,5 +141,20 @@ void BM_FrameOver10000UpdatingComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameOver10000UpdatingComponents)->Unit(benchmark::kMicrosecond);
+
+// Asking for a rare kind in a full level, as the bots and the renderer do every frame: 50 of them among
+// `range(0)` other components. The scene's kind list makes the cost follow the 50, not the level.
+class BenchRare : public Engine::Component {};
+void BM_FindTheFewAmongMany(benchmark::State& state) {
+    Engine::Runtime rt;
+    Engine::Scene& scene = rt.GetScene();
+    const int others = static_cast<int>(state.range(0));
+    for (int i = 0; i < others; ++i) {
+        scene.CreateGameObject("Item").AddComponent<BenchSpinner>();
+        if (i % (others / 50) == 0) scene.CreateGameObject("Rare").AddComponent<BenchRare>();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(scene.FindObjectsOfType<BenchRare>());
+}
+BENCHMARK(BM_FindTheFewAmongMany)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <typeindex>
 
 #include "engine/core/Component.hpp"
 #include "engine/content/Content.hpp"
@@ -99,6 +101,54 @@ void Scene::Register(GameObject& obj) {
 void Scene::Enlist(Component& c) {
     _components.push_back(&c);
     for (auto& list : _hookLists) list.push_back(&c);
+    if (_kinds.empty()) return;
+    std::vector<int8_t>& known = KnownKinds(c);
+    for (size_t k = 0; k < _kinds.size(); ++k)
+        if (_kinds[k].built && IsKind(c, known, k)) _kinds[k].list.push_back(&c);
+}
+
+// ---- kinds ----
+
+namespace {
+struct KindEntry {
+    std::type_index type;
+    bool (*test)(const Component&);
+};
+std::mutex g_kindLock;
+std::vector<KindEntry> g_kindEntries;   // by kind number
+
+bool (*KindTestOf(size_t kind))(const Component&) {
+    std::lock_guard lock(g_kindLock);
+    return g_kindEntries[kind].test;
+}
+}  // namespace
+
+// Each instantiation of KindList asks once; one kind asked from two libraries gets one number.
+int Scene::RegisterKind(const std::type_info& kind, bool (*test)(const Component&)) {
+    std::lock_guard lock(g_kindLock);
+    const std::type_index type(kind);
+    for (size_t i = 0; i < g_kindEntries.size(); ++i)
+        if (g_kindEntries[i].type == type) return static_cast<int>(i);
+    g_kindEntries.push_back({type, test});
+    return static_cast<int>(g_kindEntries.size() - 1);
+}
+
+bool Scene::IsKind(const Component& c, std::vector<int8_t>& known, size_t kind) {
+    if (known.size() <= kind) known.resize(kind + 1, -1);
+    if (known[kind] < 0) known[kind] = KindTestOf(kind)(c) ? 1 : 0;
+    return known[kind] == 1;
+}
+
+const std::vector<Component*>& Scene::KindListOf(int kind) const {
+    const size_t k = static_cast<size_t>(kind);
+    if (_kinds.size() <= k) _kinds.resize(k + 1);
+    KindIndex& index = _kinds[k];
+    if (!index.built) {
+        index.built = true;
+        for (Component* c : _components)
+            if (IsKind(*c, KnownKinds(*c), k)) index.list.push_back(c);
+    }
+    return index.list;
 }
 
 bool Scene::IsFindable(const Component* c) {
@@ -308,8 +358,10 @@ std::vector<std::unique_ptr<GameObject>> Scene::DetachAll(const std::vector<Game
 
 void Scene::FreeDead() {
     if (_deadObjects.empty() && _deadComponents.empty()) return;
-    // Unlist dead components before any memory goes.
+    // Unlist dead components before any memory goes. The kind lists together are about the size of the
+    // components' own list, so sweeping them all costs no more than working out which ones to sweep.
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    for (auto& kind : _kinds) std::erase_if(kind.list, [](Component* c) { return !c->IsAlive(); });
     for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(_pendingStart, [](const Ref<Component>& r) { return !r; });
 
@@ -369,6 +421,7 @@ void Scene::ClearAll() {
     }
     _roots.clear();
     _components.clear();
+    for (auto& kind : _kinds) kind.list.clear();
     for (auto& list : _hookLists) list.clear();
     _pendingStart.clear();
     _delayed.clear();

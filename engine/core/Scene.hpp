@@ -2,9 +2,11 @@
 // them at the end of the frame, finds them by type, runs their routines, and swaps scenes.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -66,7 +68,7 @@ public:
     // First active, live component of exactly type T, in creation order.
     template <class T>
     T* FindFirstObjectOfType() const {
-        for (Component* c : _components)
+        for (Component* c : KindList<T>())
             if (typeid(*c) == typeid(T) && IsFindable(c)) return static_cast<T*>(c);
         return nullptr;
     }
@@ -74,9 +76,24 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : _components)
-            if (auto* t = dynamic_cast<T*>(c); t && IsFindable(c)) out.push_back(t);
+        for (Component* c : KindList<T>())
+            if (IsFindable(c)) out.push_back(static_cast<T*>(c));
         return out;
+    }
+    // Every registered component that is a T (or derives from it), in creation order, findable or not (until
+    // the end of the frame a destroyed one is still listed). The scene keeps a list of each kind from the
+    // first time it is asked for and keeps it up as components come and go, so a query walks only its own
+    // kind, however full the level is.
+    template <class T>
+    const std::vector<Component*>& KindList() const {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) return _components;
+        else return KindListOf(KindNumber<T>());
+    }
+    // `c` as a T (or something derived from it), or nullptr: the dynamic_cast is worked out once per
+    // dynamic type, for code that sorts many components by kind every frame.
+    template <class T>
+    const T* As(const Component& c) const {
+        return IsKind(c, KnownKinds(c), static_cast<size_t>(KindNumber<T>())) ? static_cast<const T*>(&c) : nullptr;
     }
     GameObject* FindGameObject(std::string_view path) const;  // "Root/Child/Grandchild"
 
@@ -128,6 +145,21 @@ public:
 private:
     std::unique_ptr<GameObject> BuildNamedTemplate(const std::string& name, const std::string& namedAt);
     [[noreturn]] static void ThrowRootLacks(const std::string& name, const std::string& namedAt, const std::type_info& wanted);
+    // A process-wide number for each kind, the same in every scene and library; `test` tells a component of
+    // the kind.
+    static int RegisterKind(const std::type_info& kind, bool (*test)(const Component&));
+    template <class T>
+    static int KindNumber() {
+        using K = std::remove_cv_t<T>;
+        static_assert(std::is_base_of_v<Component, K>);
+        static const int kind = RegisterKind(typeid(K), [](const Component& c) { return dynamic_cast<const K*>(&c) != nullptr; });
+        return kind;
+    }
+    const std::vector<Component*>& KindListOf(int kind) const;
+    // What is known of the kinds of c's dynamic type; then whether `c` is of `kind`, worked out once per
+    // dynamic type and kind (a dynamic_cast across the game's libraries compares type names).
+    std::vector<int8_t>& KnownKinds(const Component& c) const { return _kindsOfType[&typeid(c)]; }
+    static bool IsKind(const Component& c, std::vector<int8_t>& known, size_t kind);
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);
@@ -150,6 +182,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;       // creation order; compacted at the end of each frame
+    // The kind lists asked for so far, by kind number (an empty slot until asked for), each in the order of
+    // _components and compacted with it; and, by dynamic type, whether it is of each kind (1, 0, or -1 for
+    // not worked out yet).
+    struct KindIndex {
+        bool built = false;
+        std::vector<Component*> list;
+    };
+    mutable std::deque<KindIndex> _kinds;   // a deque: a list handed out stays put when another kind joins
+    mutable std::unordered_map<const std::type_info*, std::vector<int8_t>> _kindsOfType;
     // The components each per-frame hook still walks (Update, FixedUpdate, LateUpdate), in creation order:
     // one whose hook turned out to be the base's empty one leaves its list, so a level full of objects
     // without that hook costs nothing per frame for it.

@@ -1,7 +1,9 @@
-// Gathering the scene's components of several kinds in one pass: each list holds its kind and the kinds
-// derived from it, in scene order, and leaves out what FindObjectsOfType leaves out (inactive objects).
+// The scene's components by kind: each list holds its kind and the kinds derived from it, in scene order,
+// leaves out what FindObjectsOfType leaves out (inactive and destroyed objects), and keeps up with the
+// scene after it was first asked for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ class Square final : public Shape {};
 class Label final : public Component {};
 
 template <class T>
-std::vector<std::string> Names(const std::vector<const T*>& list) {
+std::vector<std::string> Names(const std::vector<T*>& list) {
     std::vector<std::string> out;
     for (const T* c : list) out.push_back(c->gameObject().Name());
     return out;
@@ -50,6 +52,77 @@ TEST(SceneKindsTest, EachKindListsItsOwnAndItsDerivedComponentsInSceneOrder) {
         EXPECT_EQ(Names(other.Of<Square>()), (std::vector<std::string>{"c", "e"}));
         EXPECT_EQ(Names(other.Of<Label>()), (std::vector<std::string>{"b", "e"}));
     }
+}
+
+// The lists are made when a kind is first asked for and kept up from then on: each step changes the scene
+// in one way a level does, and every kind must still read as a fresh walk over the scene would.
+TEST(SceneKindsTest, KindListsKeepUpWithTheSceneAfterTheFirstAsk) {
+    using List = std::vector<std::string>;
+    Runtime rt;
+    Scene& scene = rt.GetScene();
+    scene.CreateGameObject("a").AddComponent<Round>();
+    scene.CreateGameObject("b").AddComponent<Label>();
+    GameObject* c = nullptr;
+    GameObject* d = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        List shapes, rounds, labels;
+    };
+    const std::vector<Step> steps = {
+        {"first ask", [] {}, {"a"}, {"a"}, {"b"}},
+        {"objects created after it",
+         [&] {
+             c = &scene.CreateGameObject("c");
+             c->AddComponent<Square>();
+             d = &scene.CreateGameObject("d");
+             d->SetActive(false);
+             d->AddComponent<Round>();
+         },
+         {"a", "c"}, {"a"}, {"b"}},
+        {"an inactive one shown", [&] { d->SetActive(true); }, {"a", "c", "d"}, {"a", "d"}, {"b"}},
+        {"a component added to a live object", [&] { c->AddComponent<Label>(); }, {"a", "c", "d"}, {"a", "d"}, {"b", "c"}},
+        {"destroyed, same frame", [&] { Scene::Destroy(scene.FindGameObject("a")); }, {"c", "d"}, {"d"}, {"b", "c"}},
+        {"freed at the frame's end, then a newcomer",
+         [&] {
+             scene.EndOfFrame();
+             scene.CreateGameObject("e").AddComponent<Round>();
+         },
+         {"c", "d", "e"}, {"d", "e"}, {"b", "c"}},
+        {"only a component destroyed",
+         [&] {
+             Scene::Destroy(c->GetComponent<Label>());
+             scene.EndOfFrame();
+         },
+         {"c", "d", "e"}, {"d", "e"}, {"b"}},
+        {"everything cleared, then built again",
+         [&] {
+             scene.ClearAll();
+             scene.CreateGameObject("f").AddComponent<Square>();
+         },
+         {"f"}, {}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Names(scene.FindObjectsOfType<Shape>()), step.shapes);
+        EXPECT_EQ(Names(scene.FindObjectsOfType<Round>()), step.rounds);
+        // Label is asked for only from the second step on: its list starts from the scene as it stands.
+        if (&step != &steps.front()) {
+            EXPECT_EQ(Names(scene.FindObjectsOfType<Label>()), step.labels);
+        }
+    }
+}
+
+// Kinds are numbered once for the whole process, but each scene lists only its own components.
+TEST(SceneKindsTest, EachSceneListsOnlyItsOwn) {
+    Runtime rt;
+    Scene& first = rt.GetScene();
+    first.CreateGameObject("mine").AddComponent<Round>();
+    Scene second;
+    second.CreateGameObject("theirs").AddComponent<Round>();
+    EXPECT_EQ(Names(first.FindObjectsOfType<Shape>()), (std::vector<std::string>{"mine"}));
+    EXPECT_EQ(Names(second.FindObjectsOfType<Shape>()), (std::vector<std::string>{"theirs"}));
 }
 
 }  // namespace
