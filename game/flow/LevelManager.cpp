@@ -1,5 +1,7 @@
 #include "game/flow/LevelManager.hpp"
 
+#include "engine/content/Content.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -111,8 +113,12 @@ void LevelManager::LoadLevel(int levelIndex) {
 
     // A level template that cannot be built, or whose root is no level, ends the run (a content error naming
     // the list entry and the level's file), rather than leaving an empty road.
-    _currentLevel.Reset(&gameObject().scene().Instantiate((*list)[static_cast<size_t>(index)], Engine::Vector3(0.0f),
-                                                          Engine::Quaternion(1, 0, 0, 0)));
+    const LevelRef& level = (*list)[static_cast<size_t>(index)];
+    _currentLevel.Reset(&gameObject().scene().Instantiate(level, Engine::Vector3(0.0f), Engine::Quaternion(1, 0, 0, 0)));
+    // The built level needs its parsed file no more. Keeping every level met would grow memory with the
+    // campaign; reading one level file again when it is next played costs well under a millisecond. The
+    // pieces it names stay cached, since every level shares them.
+    Engine::Content::Forget("templates/" + level.name + ".json");
     FireOnAfterLevelLoad();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Content.hpp"
 #include "engine/services/Input.hpp"
 #include "engine/services/Log.hpp"
 #include "engine/services/PublisherService.hpp"
@@ -229,6 +230,38 @@ TEST_F(LevelCycleTest, KillingEveryTweenMidCoverNeverLeavesTheScreenCoveredForGo
     Step(60);
     EXPECT_EQ(fader->Alpha(), 0.0f);
     EXPECT_FALSE(fader->IsFadeIn());
+}
+
+// A level's parsed file is let go once its level is built, so memory does not grow with every level met:
+// the next time the level is played its file is read again, as it now stands on disk.
+TEST(LevelFiles, ALevelPlayedAgainIsReadAgainFromItsFile) {
+    const std::filesystem::path root = TestSupport::MakeTempDir("levelfiles") / "content";
+    std::filesystem::copy(Engine::Content::DefaultRoot(), root, std::filesystem::copy_options::recursive);
+    Engine::Content::SetRoot(root);
+    Engine::Storage::SetPersistentDataPath((root.parent_path() / "data").string());
+    {
+        Engine::Runtime rt;
+        rt.GetScene().LoadSceneNow("GameScene");
+        TestSupport::StepFrames(rt, 2);
+        LevelManager* lm = Singleton::Get<LevelManager>().Get();
+        ASSERT_TRUE(lm && lm->CurrentLevel());
+        ASSERT_EQ(lm->CurrentLevel()->gameObject().Name(), "Level1");
+
+        const std::filesystem::path file = root / "templates" / "levels" / "Level1.json";
+        std::string text = Engine::Storage::ReadFile(file.string()).value_or("");
+        const auto at = text.find("\"name\": \"Level1\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 16, "\"name\": \"Level1Again\"");
+        TestSupport::WriteFile(file, text);
+
+        lm->DestroyCurrentLevel();
+        lm->LoadLevel();
+        TestSupport::StepFrames(rt, 1);
+        ASSERT_TRUE(lm->CurrentLevel());
+        EXPECT_EQ(lm->CurrentLevel()->gameObject().Name(), "Level1Again");
+    }
+    Engine::Storage::SetPersistentDataPath("");
+    Engine::Content::SetRoot(Engine::Content::DefaultRoot());
 }
 
 }  // namespace
