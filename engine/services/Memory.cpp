@@ -12,7 +12,10 @@
 #endif
 
 #if defined(ORVANE_SANITIZER_HEAP)
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer runtimes of both compilers provide these; GCC ships no header that declares them.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
