@@ -752,6 +752,8 @@ void Content::Forget(std::string_view relativeFile) {
     }
 }
 
+void Content::ForgetTemplate(std::string_view name) { Forget(FileOf("templates", name)); }
+
 fs::path Content::DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

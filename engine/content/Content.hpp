@@ -29,6 +29,8 @@ public:
     // the next read sees the file as it is now; everything else stays cached. For tools that rewrite one
     // file over and over; assets and trees already made from the old text keep it.
     static void Forget(std::string_view relativeFile);
+    // Forgets a template's parsed file, by the template's name, for one that is built seldom and is large.
+    static void ForgetTemplate(std::string_view name);
     // content/ of the source tree this binary was built from, or beside the executable.
     static std::filesystem::path DefaultRoot();
 

@@ -118,7 +118,7 @@ void LevelManager::LoadLevel(int levelIndex) {
     // The built level needs its parsed file no more. Keeping every level met would grow memory with the
     // campaign; reading one level file again when it is next played costs well under a millisecond. The
     // pieces it names stay cached, since every level shares them.
-    Engine::Content::Forget("templates/" + level.name + ".json");
+    Engine::Content::ForgetTemplate(level.name);
     FireOnAfterLevelLoad();
 }
 

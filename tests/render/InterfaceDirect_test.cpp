@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "render/SoftwareTarget.hpp"
+
 #include "app/render/TextCache.hpp"
 #include "app/render/UiRenderer.hpp"
 #include "engine/core/Runtime.hpp"
@@ -57,13 +59,6 @@ struct Picture {
     }
 };
 
-int LargestDifference(uint32_t a, uint32_t b) {
-    int m = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        m = std::max(m, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return m;
-}
-
 TEST(InterfaceDirect, EveryShippedPanelLooksAsSdlsRendererDrawsIt) {
     struct Panel {
         const char* name;
@@ -96,7 +91,7 @@ TEST(InterfaceDirect, EveryShippedPanelLooksAsSdlsRendererDrawsIt) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 drawn += sdls.At(x, y) != Backdrop(x, y);
-                const int d = LargestDifference(ours.At(x, y), sdls.At(x, y));
+                const int d = RenderTest::LargestDifference(ours.At(x, y), sdls.At(x, y));
                 apart += d > 3;
                 largest = std::max(largest, d);
             }

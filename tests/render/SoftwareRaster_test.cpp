@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "render/SoftwareTarget.hpp"
+
 #include "app/render/SoftwareRaster.hpp"
 
 namespace {
@@ -52,13 +54,6 @@ std::vector<uint32_t> MaskPixels(int w, int h) {
             px[static_cast<size_t>(y) * w + x] = p;
         }
     return px;
-}
-
-int LargestDifference(uint32_t a, uint32_t b) {
-    int m = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        m = std::max(m, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return m;
 }
 
 TEST(SoftwareRaster, TrianglesSharingEdgesCoverEveryPixelOnce) {
@@ -196,7 +191,7 @@ TEST(SoftwareRaster, TintedPicturesLandAsSdlsRendererCopiesThem) {
         int changed = 0;
         for (int y = 0; y < ours.s->h; ++y)
             for (int x = 0; x < ours.s->w; ++x) {
-                ASSERT_LE(LargestDifference(ours.At(x, y), sdls.At(x, y)), 3) << "pixel " << x << ", " << y;
+                ASSERT_LE(RenderTest::LargestDifference(ours.At(x, y), sdls.At(x, y)), 3) << "pixel " << x << ", " << y;
                 changed += sdls.At(x, y) != Backdrop(x, y);
             }
         EXPECT_GT(changed, 0) << "the copy drew nothing to compare";
@@ -221,7 +216,7 @@ TEST(SoftwareRaster, ATexturedQuadShowsItsPictureOnceAcrossItsSeam) {
         Render::Raster::FillTriangle(*quad.s, a, c, d, picture);
         Render::Raster::Copy(*copy.s, picture, {0, 0, kW, kH}, {x0, y0, x1 - x0, y1 - y0}, tint);
         for (int y = 0; y < quad.s->h; ++y)
-            for (int x = 0; x < quad.s->w; ++x) ASSERT_LE(LargestDifference(quad.At(x, y), copy.At(x, y)), 1) << "pixel " << x << ", " << y;
+            for (int x = 0; x < quad.s->w; ++x) ASSERT_LE(RenderTest::LargestDifference(quad.At(x, y), copy.At(x, y)), 1) << "pixel " << x << ", " << y;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,14 @@
 #include "engine/ui/Rect.hpp"
 
 namespace RenderTest {
+
+// The largest difference of the two pixels' colour channels (alpha left out).
+inline int LargestDifference(uint32_t a, uint32_t b) {
+    int m = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        m = std::max(m, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return m;
+}
 
 struct Rgb {
     int r, g, b;
