@@ -375,7 +375,15 @@ private:
             ctx.Error("an override is an object with \"path\" and \"component\" and \"fields\", or \"active\"");
             return;
         }
-        std::string path = o.value("path", std::string());
+        std::string path;
+        if (auto it = o.find("path"); it != o.end()) {
+            if (!it->is_string()) {
+                auto s = ctx.Enter("path");
+                ctx.Error("expected a child path (a string), got " + Detail::Describe(*it));
+                return;
+            }
+            path = it->get<std::string>();
+        }
         Transform* t = instance.transform().Find(path);
         if (!t) {
             auto s = ctx.Enter("path");

@@ -181,6 +181,11 @@ TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
         {R"({"components": [{"type": "Walker", "speed": -1}]})", "templates/Bad.json: /components/0: speed must not be negative"},
         {R"({"children": [{"template": "Walker", "overrides": [{"path": "Buddy", "component": "Walker", "fields": {"speeed": 1}}]}]})",
          "templates/Bad.json: /children/0/overrides/0/fields/speeed: unknown field"},
+        // An override's path of the wrong kind is an error, not an exception out of the loader.
+        {R"({"children": [{"template": "Walker", "overrides": [{"path": {"sortingOrder": 0}, "active": false}]}]})",
+         "templates/Bad.json: /children/0/overrides/0/path: expected a child path (a string), got an object"},
+        {R"({"children": [{"template": "Walker", "overrides": [{"path": 3, "component": "Walker", "fields": {}}]}]})",
+         "/children/0/overrides/0/path: expected a child path (a string), got a number"},
         {R"({"children": [{"template": "Bad"}]})", "nest too deep"},
         {R"({"name": "X", "colour": 1})", "templates/Bad.json: /colour: unknown key 'colour' of an object"},
         {R"({"components": [)", "templates/Bad.json: invalid JSON"},
