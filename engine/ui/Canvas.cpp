@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/content/Registration.hpp"
@@ -84,9 +85,15 @@ CanvasMetrics Canvas::MetricsFor(const Canvas* canvas) {
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& obj) {
+    // Asked for every canvas whenever the interface is hit-tested or drawn: Canvas is final, so comparing
+    // type information finds it without a casting search through every component of every ancestor.
     Canvas* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->Parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        for (const auto& c : t->gameObject().Components())
+            if (typeid(*c) == typeid(Canvas) && c->IsAlive()) {
+                root = static_cast<Canvas*>(c.get());
+                break;
+            }
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/DrawList.hpp"
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 
@@ -19,34 +21,29 @@ namespace {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The interface parts of one object, found with one look at each component. This walk runs every frame
-// and on every tap, so the engine's own (final) widget types are recognised by the identity of their type
-// information, which costs nothing; a casting lookup through the class hierarchy is the fallback for
-// everything else (graphics and selectables of other modules, or type information that was not merged
-// across libraries), so the result never depends on the fast path.
-enum class PartKind { None, Rect, Group, Graphic, Selectable };
+// and on every tap, so what a component is to the interface is worked out once per dynamic type (a casting
+// lookup through the class hierarchy) and then read from a small table keyed by the type's information.
+enum class PartKind : uint8_t { None, Rect, Group, Graphic, Selectable };
 
-struct PartOf {
-    PartKind kind = PartKind::None;
-    Component* component = nullptr;
-};
+PartKind KindOfType(Component* c) {
+    if (dynamic_cast<Graphic*>(c)) return PartKind::Graphic;
+    if (dynamic_cast<Selectable*>(c)) return PartKind::Selectable;
+    if (dynamic_cast<RectTransform*>(c)) return PartKind::Rect;
+    if (dynamic_cast<CanvasGroup*>(c)) return PartKind::Group;
+    return PartKind::None;
+}
 
-PartOf Classify(Component* c) {
-    static const char* const rectName = typeid(RectTransform).name();
-    static const char* const groupName = typeid(CanvasGroup).name();
-    static const char* const imageName = typeid(Image).name();
-    static const char* const textName = typeid(Text).name();
-    static const char* const buttonName = typeid(Button).name();
-    static const char* const sliderName = typeid(Slider).name();
-    const char* name = typeid(*c).name();
-    if (name == imageName || name == textName) return {PartKind::Graphic, c};
-    if (name == rectName) return {PartKind::Rect, c};
-    if (name == buttonName || name == sliderName) return {PartKind::Selectable, c};
-    if (name == groupName) return {PartKind::Group, c};
-    if (dynamic_cast<Graphic*>(c)) return {PartKind::Graphic, c};
-    if (dynamic_cast<Selectable*>(c)) return {PartKind::Selectable, c};
-    if (dynamic_cast<RectTransform*>(c)) return {PartKind::Rect, c};
-    if (dynamic_cast<CanvasGroup*>(c)) return {PartKind::Group, c};
-    return {};
+PartKind Classify(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        PartKind kind = PartKind::None;
+    };
+    // Direct-mapped: a level's interface holds a few dozen types; a clash only costs a second lookup.
+    thread_local std::array<Entry, 128> known;
+    const std::type_info& type = typeid(*c);
+    Entry& e = known[(reinterpret_cast<uintptr_t>(&type) >> 4) % known.size()];
+    if (e.type != &type) e = {&type, KindOfType(c)};
+    return e.kind;
 }
 
 struct NodeParts {
@@ -55,11 +52,13 @@ struct NodeParts {
     Graphic* firstGraphic = nullptr;
 };
 
+}  // namespace
+
 // One depth-first walk over a canvas tree, carrying the layout frame, the canvas-group state and the
 // tints of the selectables above, so every object is visited once.
-class Walker {
+class DrawListWalker {
 public:
-    Walker(std::vector<DrawItem>& out, Canvas& canvas) : _out(out) {
+    DrawListWalker(std::vector<DrawItem>& out, Canvas& canvas, LayoutWatch* watch) : _out(out), _watch(watch) {
         _metrics = canvas.Metrics();
         _canvas = &canvas;
     }
@@ -69,33 +68,50 @@ public:
     void Visit(GameObject& obj, const LayoutFrame& frame, const GroupState& parentGroup) {
         NodeParts parts;
         parts.group = parentGroup;
+        // Whether something on the object tells InterfaceChanged when it goes (see LayoutWatch).
+        bool signals = false;
         _graphics.clear();
         _selectables.clear();
         const Component* transform = &obj.transform();
         for (const auto& owned : obj.Components()) {
             Component* c = owned.get();
             if (c == transform || !c->IsAlive()) continue;
-            const PartOf part = Classify(c);
-            switch (part.kind) {
+            switch (Classify(c)) {
                 case PartKind::Rect:
-                    if (!parts.rect) parts.rect = static_cast<RectTransform*>(part.component);
+                    if (!parts.rect) parts.rect = static_cast<RectTransform*>(c);
                     break;
                 case PartKind::Group: {
-                    auto* g = static_cast<CanvasGroup*>(part.component);
-                    if (g->Enabled()) parts.group = parts.group.With(g->alpha, g->interactable, g->blocksRaycasts);
+                    auto* g = static_cast<CanvasGroup*>(c);
+                    if (g->Enabled()) {
+                        parts.group = parts.group.With(g->alpha, g->interactable, g->blocksRaycasts);
+                        if (_watch) _watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
+                        signals = true;
+                    }
                     break;
                 }
                 case PartKind::Graphic:
-                    AddGraphic(static_cast<Graphic*>(part.component), parts);
+                    AddGraphic(static_cast<Graphic*>(c), parts);
                     break;
                 case PartKind::Selectable:
-                    _selectables.push_back(static_cast<Selectable*>(part.component));
+                    _selectables.push_back(static_cast<Selectable*>(c));
                     break;
                 case PartKind::None:
                     break;
             }
         }
         const LayoutFrame own = _depth == 0 ? frame : frame.Child(obj, parts.rect);
+        const size_t watchMark = _watch ? _watch->_nodes.size() : 0;
+        if (_watch) {
+            LayoutWatch::Node node{&obj.transform(), obj.transform().LocalScale(), parts.rect, {}};
+            if (parts.rect) {
+                // A disabled layout would not say when it goes: such a list serves its own frame only.
+                if (!parts.rect->Enabled()) _watch->_usable = false;
+                node.layout = {parts.rect->anchorMin, parts.rect->anchorMax, parts.rect->pivot,
+                               parts.rect->anchoredPosition, parts.rect->sizeDelta};
+                signals = true;
+            }
+            _watch->_nodes.push_back(node);
+        }
         const size_t tintMark = _tints.size();
         for (Selectable* s : _selectables) {
             if (!s->IsActiveAndEnabled()) continue;
@@ -104,7 +120,10 @@ public:
             if (target) _tints.emplace_back(target, s->TintWithGroups(parts.group.interactable));
         }
         for (Graphic* g : _graphics)
-            if (g->IsActiveAndEnabled()) Emit(*g, own, parts.group);
+            if (g->IsActiveAndEnabled()) {
+                Emit(*g, own, parts.group);
+                signals = true;
+            }
 
         const Transform& t = obj.transform();
         ++_depth;
@@ -115,6 +134,9 @@ public:
         }
         --_depth;
         _tints.resize(tintMark);
+        // An object with nothing of the interface on it is watched (for its scale) only while something
+        // below it is: its going would then be told by what goes with it.
+        if (_watch && !signals && _watch->_nodes.size() == watchMark + 1) _watch->_nodes.pop_back();
     }
 
 private:
@@ -149,6 +171,7 @@ private:
     }
 
     std::vector<DrawItem>& _out;
+    LayoutWatch* _watch;
     Canvas* _canvas = nullptr;
     CanvasMetrics _metrics;
     int _depth = 0;
@@ -158,19 +181,49 @@ private:
     std::vector<std::pair<const Graphic*, Color>> _tints;
 };
 
-}  // namespace
 
-void BuildDrawList(std::vector<DrawItem>& out) {
+bool LayoutWatch::Unchanged() const {
+    if (!_usable) return false;
+    for (const Node& n : _nodes) {
+        const Vector3& scale = n.transform->LocalScale();
+        if (!(scale.x == n.scale.x && scale.y == n.scale.y)) return false;
+        if (!n.rect) continue;
+        const RectTransform& r = *n.rect;
+        const std::array<Vector2, 5> now{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta};
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!(now[i].x == n.layout[i].x && now[i].y == n.layout[i].y)) return false;
+    }
+    for (const Flag& f : _flags)
+        if (*f.field != f.value) return false;
+    for (const auto& [above, state] : _above) {
+        const GroupState now = CanvasGroup::StateOf(*above);
+        if (now.blocksRaycasts != state.blocksRaycasts) return false;
+    }
+    return true;
+}
+
+void LayoutWatch::Clear() {
+    _nodes.clear();
+    _flags.clear();
+    _above.clear();
+    _usable = true;
+}
+
+void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch) {
     out.clear();
+    if (watch) watch->Clear();
     for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
         GameObject& root = canvas->gameObject();
-        Walker walker(out, *canvas);
+        DrawListWalker walker(out, *canvas, watch);
         // Groups above the canvas still count: a faded parent fades the canvas under it.
         const Transform* parent = root.transform().Parent();
         GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
+        if (watch && parent) watch->_above.emplace_back(&parent->gameObject(), above);
         walker.Visit(root, LayoutFrame::Root(walker.Metrics().size), above);
     }
 }
+
+void BuildDrawList(std::vector<DrawItem>& out) { BuildDrawList(out, nullptr); }
 
 std::vector<DrawItem> BuildDrawList() {
     std::vector<DrawItem> out;

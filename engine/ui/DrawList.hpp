@@ -2,15 +2,23 @@
 // canvas, back to front, with its screen rectangle and its final colour. Later siblings are drawn over
 // earlier ones and children over their parents; canvases with a higher sort order over lower ones.
 #pragma once
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Rect.hpp"
 
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+
 namespace Engine::UI {
 
 class Canvas;
+class RectTransform;
 class Graphic;
 class Image;
 class Text;
@@ -29,8 +37,43 @@ struct DrawItem {
     GroupState group;               // what the canvas groups above it add up to
 };
 
+// What a draw list's places and hit-test flags were made from: the scale and layout of every object it
+// walked and the blocksRaycasts of every canvas group it applied. A hit test that keeps one list while
+// nothing changes asks it each frame instead of walking the interface again (colours, fills and texts,
+// which hit tests do not read, are not watched).
+// It reads those values through the objects' own addresses, so it may only be asked while nothing it
+// watches can have gone: as long as InterfaceChanged() was not called and no object changed its parent
+// since the list was built. Everything it watches either tells InterfaceChanged when it goes or has
+// something below it that does.
+class LayoutWatch {
+public:
+    // True when every watched value is as it was, so every item lies where the list says.
+    bool Unchanged() const;
+    void Clear();
+
+private:
+    friend class DrawListWalker;
+    friend void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch);
+    struct Node {
+        const Transform* transform;
+        Vector3 scale;
+        const RectTransform* rect;             // nullptr for an object without one
+        std::array<Vector2, 5> layout;         // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+    };
+    struct Flag {
+        const bool* field;
+        bool value;
+    };
+    std::vector<Node> _nodes;
+    std::vector<Flag> _flags;
+    std::vector<std::pair<const GameObject*, GroupState>> _above;   // groups above a nested root canvas
+    bool _usable = true;
+};
+
 // Pointers stay valid until the end of the frame (destroyed objects are released then).
 std::vector<DrawItem> BuildDrawList();
 void BuildDrawList(std::vector<DrawItem>& out);   // reuses `out`'s storage
+// The same, noting in `watch` what the list was made from (nullptr: nothing is noted).
+void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch);
 
 }  // namespace Engine::UI

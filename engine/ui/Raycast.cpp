@@ -30,9 +30,10 @@ struct CanvasKey {
     friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
 };
 
-// The frame's list and what it was built from.
+// The list and what it was built from.
 struct HitList {
     std::vector<DrawItem> items;
+    LayoutWatch watch;
     bool built = false;
     int frame = 0;
     uint64_t changes = 0;
@@ -45,6 +46,9 @@ struct HitList {
 
 std::atomic<uint64_t> g_changes{0};
 
+// A finger held on the screen asks every frame. While nothing was shown, hidden, created, destroyed or
+// moved to another parent, the list of an earlier frame still serves once its watch finds every layout,
+// scale and canvas group as it was; the interface is walked again only when something changed.
 const std::vector<DrawItem>& FrameList() {
     thread_local HitList list;
     list.scratch.clear();
@@ -52,10 +56,13 @@ const std::vector<DrawItem>& FrameList() {
     const int frame = Time::FrameCount();
     const uint64_t changes = g_changes.load(std::memory_order_relaxed);
     const uint64_t parents = Scene::ParentChanges();
-    if (list.built && list.frame == frame && list.changes == changes && list.parents == parents &&
-        list.width == Screen::Width() && list.height == Screen::Height() && list.canvases == list.scratch)
+    if (list.built && list.changes == changes && list.parents == parents && list.width == Screen::Width() &&
+        list.height == Screen::Height() && list.canvases == list.scratch &&
+        (list.frame == frame || list.watch.Unchanged())) {
+        list.frame = frame;
         return list.items;
-    BuildDrawList(list.items);
+    }
+    BuildDrawList(list.items, &list.watch);
     list.built = true;
     list.frame = frame;
     list.changes = changes;

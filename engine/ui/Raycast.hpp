@@ -23,12 +23,12 @@ struct RaycastResult {
 };
 
 // Hit tests read the interface as it stood at the first query of the frame: the list of what is drawn is
-// built once a frame and shared by every query after it, and built again within the frame when the
-// interface changes in a way it can see: a widget, canvas group or canvas shown, hidden, enabled,
-// disabled, created or destroyed; an object moved to another parent; a canvas's sort order or resolution;
-// the screen size. Code that moves, resizes or retargets a widget (RectTransform, scale, raycastTarget,
-// blocksRaycasts) and hit-tests it again in the same frame calls InterfaceChanged() in between; the next
-// frame sees such changes anyway.
+// shared by every query after it, and built again within the frame when the interface changes in a way it
+// can see: a widget, canvas group or canvas shown, hidden, enabled, disabled, created or destroyed; an
+// object moved to another parent; a canvas's sort order or resolution; the screen size. Code that moves,
+// resizes or retargets a widget (RectTransform, scale, blocksRaycasts) and hit-tests it again in the same
+// frame calls InterfaceChanged() in between; the next frame sees such changes anyway, and keeps the list of
+// the frame before when none of them happened.
 void InterfaceChanged();
 
 // Every graphic under the point, front first (higher canvas sort order, then later in drawing order:
