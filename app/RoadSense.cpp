@@ -1,7 +1,10 @@
 #include "app/RoadSense.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -31,15 +34,41 @@
 namespace App {
 namespace {
 
+// What a component is to the road's reading, worked out once per dynamic type: the bot asks this of every
+// component of every thing on the road every frame, and a table keyed by the type's information answers
+// without the scene's kind lookup or a cast.
+enum class RoadPart : uint8_t { Other, Collider, Body };
+
+RoadPart PartOf(const Engine::Component& c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        RoadPart part = RoadPart::Other;
+    };
+    // Direct-mapped: a level holds a few dozen component types; a clash only costs a second cast.
+    thread_local std::array<Entry, 128> known;
+    const std::type_info& type = typeid(c);
+    Entry& e = known[(reinterpret_cast<uintptr_t>(&type) >> 4) % known.size()];
+    if (e.type != &type)
+        e = {&type, dynamic_cast<const Engine::Collider*>(&c)    ? RoadPart::Collider
+                    : dynamic_cast<const Engine::Rigidbody*>(&c) ? RoadPart::Body
+                                                                 : RoadPart::Other};
+    return e.part;
+}
+
 // Adds the world box of every enabled collider on the active object and its active children, in the order
-// GetComponentsInChildren lists them, without building that list and with the scene's remembered kinds
-// instead of a dynamic_cast per component: the bot asks this of every thing on the road every frame.
+// GetComponentsInChildren lists them, without building that list. With `body`, only colliders attached to
+// it count, so a branch that carries a body of its own (a hand on the figure's wheel) is not looked into:
+// every collider there is attached to that body or one below it.
 void AddBounds(const Engine::GameObject& object, const Engine::Rigidbody* body, std::optional<Engine::Bounds>& out) {
     if (!object.ActiveInHierarchy()) return;
-    const Engine::Scene& scene = object.scene();
-    for (const auto& component : object.Components()) {
-        const auto* c = scene.As<Engine::Collider>(*component);
-        if (!c || !c->IsAlive() || !c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
+    const auto& components = object.Components();
+    if (body)
+        for (const auto& component : components)
+            if (PartOf(*component) == RoadPart::Body && component->IsAlive() && component.get() != body) return;
+    for (const auto& component : components) {
+        if (PartOf(*component) != RoadPart::Collider) continue;
+        const auto* c = static_cast<const Engine::Collider*>(component.get());
+        if (!c->IsAlive() || !c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
         const Engine::Bounds b = c->WorldBounds();
         if (out) out->Encapsulate(b);
         else out = b;

@@ -65,11 +65,10 @@ public:
 
     const CanvasMetrics& Metrics() const { return _metrics; }
 
-    void Visit(GameObject& obj, const LayoutFrame& frame, const GroupState& parentGroup) {
+    // `index`: the object's place among its parent's children (LayoutWatch::kRoot for the canvas).
+    void Visit(GameObject& obj, size_t index, const LayoutFrame& frame, const GroupState& parentGroup) {
         NodeParts parts;
         parts.group = parentGroup;
-        // Whether something on the object tells InterfaceChanged when it goes (see LayoutWatch).
-        bool signals = false;
         _graphics.clear();
         _selectables.clear();
         const Component* transform = &obj.transform();
@@ -85,7 +84,6 @@ public:
                     if (g->Enabled()) {
                         parts.group = parts.group.With(g->alpha, g->interactable, g->blocksRaycasts);
                         if (_watch) _watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
-                        signals = true;
                     }
                     break;
                 }
@@ -100,17 +98,16 @@ public:
             }
         }
         const LayoutFrame own = _depth == 0 ? frame : frame.Child(obj, parts.rect);
-        const size_t watchMark = _watch ? _watch->_nodes.size() : 0;
         if (_watch) {
-            LayoutWatch::Node node{&obj.transform(), obj.transform().LocalScale(), parts.rect, {}};
+            const Transform& t = obj.transform();
+            LayoutWatch::Node node{Ref<const Transform>(&t), t.Parent(), index, t.ChildCount(), t.LocalScale(), parts.rect, {}};
             if (parts.rect) {
                 // A disabled layout would not say when it goes: such a list serves its own frame only.
                 if (!parts.rect->Enabled()) _watch->_usable = false;
                 node.layout = {parts.rect->anchorMin, parts.rect->anchorMax, parts.rect->pivot,
                                parts.rect->anchoredPosition, parts.rect->sizeDelta};
-                signals = true;
             }
-            _watch->_nodes.push_back(node);
+            _watch->_nodes.push_back(std::move(node));
         }
         const size_t tintMark = _tints.size();
         for (Selectable* s : _selectables) {
@@ -120,23 +117,17 @@ public:
             if (target) _tints.emplace_back(target, s->TintWithGroups(parts.group.interactable));
         }
         for (Graphic* g : _graphics)
-            if (g->IsActiveAndEnabled()) {
-                Emit(*g, own, parts.group);
-                signals = true;
-            }
+            if (g->IsActiveAndEnabled()) Emit(*g, own, parts.group);
 
         const Transform& t = obj.transform();
         ++_depth;
         for (size_t i = 0; i < t.ChildCount(); ++i) {
             GameObject& child = t.GetChild(i)->gameObject();
             if (!child.IsAlive() || !child.ActiveInHierarchy()) continue;
-            Visit(child, own, parts.group);
+            Visit(child, i, own, parts.group);
         }
         --_depth;
         _tints.resize(tintMark);
-        // An object with nothing of the interface on it is watched (for its scale) only while something
-        // below it is: its going would then be told by what goes with it.
-        if (_watch && !signals && _watch->_nodes.size() == watchMark + 1) _watch->_nodes.pop_back();
     }
 
 private:
@@ -185,7 +176,11 @@ private:
 bool LayoutWatch::Unchanged() const {
     if (!_usable) return false;
     for (const Node& n : _nodes) {
-        const Vector3& scale = n.transform->LocalScale();
+        // Gone, moved, or its children added, removed or reordered: the tree is not the one walked.
+        const Transform* t = n.transform.Get();
+        if (!t || !t->gameObject().ActiveInHierarchy() || t->Parent() != n.parent || t->ChildCount() != n.children) return false;
+        if (n.index != kRoot && n.parent->GetChild(n.index) != t) return false;
+        const Vector3& scale = t->LocalScale();
         if (!(scale.x == n.scale.x && scale.y == n.scale.y)) return false;
         if (!n.rect) continue;
         const RectTransform& r = *n.rect;
@@ -219,7 +214,7 @@ void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch) {
         const Transform* parent = root.transform().Parent();
         GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
         if (watch && parent) watch->_above.emplace_back(&parent->gameObject(), above);
-        walker.Visit(root, LayoutFrame::Root(walker.Metrics().size), above);
+        walker.Visit(root, LayoutWatch::kRoot, LayoutFrame::Root(walker.Metrics().size), above);
     }
 }
 

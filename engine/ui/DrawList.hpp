@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Rect.hpp"
 
@@ -37,16 +38,16 @@ struct DrawItem {
     GroupState group;               // what the canvas groups above it add up to
 };
 
-// What a draw list's places and hit-test flags were made from: the scale and layout of every object it
-// walked and the blocksRaycasts of every canvas group it applied. A hit test that keeps one list while
-// nothing changes asks it each frame instead of walking the interface again (colours, fills and texts,
-// which hit tests do not read, are not watched).
-// It reads those values through the objects' own addresses, so it may only be asked while nothing it
-// watches can have gone: as long as InterfaceChanged() was not called and no object changed its parent
-// since the list was built. Everything it watches either tells InterfaceChanged when it goes or has
-// something below it that does.
+// What a draw list's places and hit-test flags were made from: every object it walked (still there, with
+// the same parent, place among its siblings, number of children, scale and layout) and the blocksRaycasts
+// of every canvas group it applied. A hit test that keeps one list while nothing changes asks it each frame
+// instead of walking the interface again (colours, fills and texts, which hit tests do not read, are not
+// watched). Widgets shown, hidden, created or destroyed are told by InterfaceChanged() instead: the watch
+// is asked only while that was not called, as it reads the layouts and groups through their addresses.
 class LayoutWatch {
 public:
+    static constexpr size_t kRoot = static_cast<size_t>(-1);
+
     // True when every watched value is as it was, so every item lies where the list says.
     bool Unchanged() const;
     void Clear();
@@ -55,7 +56,10 @@ private:
     friend class DrawListWalker;
     friend void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch);
     struct Node {
-        const Transform* transform;
+        Ref<const Transform> transform;
+        const Transform* parent;
+        size_t index;                          // among the parent's children; kRoot for a canvas
+        size_t children;
         Vector3 scale;
         const RectTransform* rect;             // nullptr for an object without one
         std::array<Vector2, 5> layout;         // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta

@@ -46,9 +46,10 @@ struct HitList {
 
 std::atomic<uint64_t> g_changes{0};
 
-// A finger held on the screen asks every frame. While nothing was shown, hidden, created, destroyed or
-// moved to another parent, the list of an earlier frame still serves once its watch finds every layout,
-// scale and canvas group as it was; the interface is walked again only when something changed.
+// A finger held on the screen asks every frame. While nothing was shown, hidden, created or destroyed, the
+// list built earlier still serves once its watch finds the tree, every layout, scale and canvas group as it
+// was; the interface is walked again only when something changed. Objects moved between parents elsewhere
+// (the road's pooled effects) cost the watch's look, not a walk.
 const std::vector<DrawItem>& FrameList() {
     thread_local HitList list;
     list.scratch.clear();
@@ -56,10 +57,10 @@ const std::vector<DrawItem>& FrameList() {
     const int frame = Time::FrameCount();
     const uint64_t changes = g_changes.load(std::memory_order_relaxed);
     const uint64_t parents = Scene::ParentChanges();
-    if (list.built && list.changes == changes && list.parents == parents && list.width == Screen::Width() &&
-        list.height == Screen::Height() && list.canvases == list.scratch &&
-        (list.frame == frame || list.watch.Unchanged())) {
+    if (list.built && list.changes == changes && list.width == Screen::Width() && list.height == Screen::Height() &&
+        list.canvases == list.scratch && ((list.frame == frame && list.parents == parents) || list.watch.Unchanged())) {
         list.frame = frame;
+        list.parents = parents;
         return list.items;
     }
     BuildDrawList(list.items, &list.watch);
