@@ -182,25 +182,19 @@ bool LayoutWatch::Unchanged() const {
         if (n.index != kRoot && n.parent->GetChild(n.index) != t) return false;
         const Vector3& scale = t->LocalScale();
         if (!(scale.x == n.scale.x && scale.y == n.scale.y)) return false;
-        if (!n.rect) continue;
-        const RectTransform& r = *n.rect;
-        const std::array<Vector2, 5> now{r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta};
-        for (size_t i = 0; i < now.size(); ++i)
-            if (!(now[i].x == n.layout[i].x && now[i].y == n.layout[i].y)) return false;
+        if (const RectTransform* r = n.rect;
+            r && !(r->anchorMin == n.layout[0] && r->anchorMax == n.layout[1] && r->pivot == n.layout[2] &&
+                   r->anchoredPosition == n.layout[3] && r->sizeDelta == n.layout[4]))
+            return false;
     }
     for (const Flag& f : _flags)
         if (*f.field != f.value) return false;
-    for (const auto& [above, state] : _above) {
-        const GroupState now = CanvasGroup::StateOf(*above);
-        if (now.blocksRaycasts != state.blocksRaycasts) return false;
-    }
     return true;
 }
 
 void LayoutWatch::Clear() {
     _nodes.clear();
     _flags.clear();
-    _above.clear();
     _usable = true;
 }
 
@@ -213,7 +207,12 @@ void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch) {
         // Groups above the canvas still count: a faded parent fades the canvas under it.
         const Transform* parent = root.transform().Parent();
         GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
-        if (watch && parent) watch->_above.emplace_back(&parent->gameObject(), above);
+        if (watch)
+            for (const Transform* t = parent; t; t = t->Parent())
+                for (const auto& c : t->gameObject().Components())
+                    if (Classify(c.get()) == PartKind::Group && c->IsAlive())
+                        if (const auto* g = static_cast<const CanvasGroup*>(c.get()); g->Enabled())
+                            watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
         walker.Visit(root, LayoutWatch::kRoot, LayoutFrame::Root(walker.Metrics().size), above);
     }
 }

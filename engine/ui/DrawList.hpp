@@ -3,7 +3,6 @@
 // earlier ones and children over their parents; canvases with a higher sort order over lower ones.
 #pragma once
 #include <array>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -12,7 +11,6 @@
 #include "engine/ui/Rect.hpp"
 
 namespace Engine {
-class GameObject;
 class Transform;
 }  // namespace Engine
 
@@ -40,7 +38,7 @@ struct DrawItem {
 
 // What a draw list's places and hit-test flags were made from: every object it walked (still there, with
 // the same parent, place among its siblings, number of children, scale and layout) and the blocksRaycasts
-// of every canvas group it applied. A hit test that keeps one list while nothing changes asks it each frame
+// of every canvas group it applied, those above a canvas included. A hit test that keeps one list while nothing changes asks it each frame
 // instead of walking the interface again (colours, fills and texts, which hit tests do not read, are not
 // watched). Widgets shown, hidden, created or destroyed are told by InterfaceChanged() instead: the watch
 // is asked only while that was not called, as it reads the layouts and groups through their addresses.
@@ -70,7 +68,6 @@ private:
     };
     std::vector<Node> _nodes;
     std::vector<Flag> _flags;
-    std::vector<std::pair<const GameObject*, GroupState>> _above;   // groups above a nested root canvas
     bool _usable = true;
 };
 

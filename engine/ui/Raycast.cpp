@@ -55,7 +55,7 @@ const std::vector<DrawItem>& FrameList() {
     list.scratch.clear();
     for (const Canvas* c : Canvas::ActiveRootCanvases()) list.scratch.push_back({c, c->sortOrder, c->ReferenceResolution()});
     const int frame = Time::FrameCount();
-    const uint64_t changes = g_changes.load(std::memory_order_relaxed);
+    const uint64_t changes = InterfaceChanges();
     const uint64_t parents = Scene::ParentChanges();
     if (list.built && list.changes == changes && list.width == Screen::Width() && list.height == Screen::Height() &&
         list.canvases == list.scratch && ((list.frame == frame && list.parents == parents) || list.watch.Unchanged())) {
@@ -77,6 +77,7 @@ const std::vector<DrawItem>& FrameList() {
 }  // namespace
 
 void InterfaceChanged() { g_changes.fetch_add(1, std::memory_order_relaxed); }
+uint64_t InterfaceChanges() { return g_changes.load(std::memory_order_relaxed); }
 
 std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) {
     const std::vector<DrawItem>& items = FrameList();

@@ -1,6 +1,7 @@
 // Which widgets lie under a point of the screen, front first: the test that keeps a tap on a button from
 // also reaching the game. Points are screen pixels, origin top-left, y down.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -30,6 +31,8 @@ struct RaycastResult {
 // frame calls InterfaceChanged() in between; the next frame sees such changes anyway, and keeps the list of
 // the frame before when none of them happened.
 void InterfaceChanged();
+// How many times InterfaceChanged() was called: caches built from the interface compare it.
+uint64_t InterfaceChanges();
 
 // Every graphic under the point, front first (higher canvas sort order, then later in drawing order:
 // children over parents, later siblings over earlier ones). Left out: inactive or destroyed objects,
