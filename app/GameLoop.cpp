@@ -8,6 +8,8 @@
 #include <iostream>
 #include <iterator>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "app/Bot.hpp"
 #include "app/Frontend.hpp"
@@ -26,10 +28,12 @@
 #include "engine/services/PublisherService.hpp"
 #include "engine/services/Random.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/services/Screen.hpp"
 #include "engine/services/Storage.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Raycast.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/analytics/AnalyticsOutbox.hpp"
 #include "framework/analytics/OrvanePlatformSettings.hpp"
@@ -74,25 +78,59 @@ std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
     return std::nullopt;
 }
 
-// Notes in `found` the first shown widget of each of `names` below `obj`, in the order WidgetCenter meets
-// them; stops once the first name is found, as nothing can come before it.
-void FindFirstOfEach(Engine::GameObject& obj, std::span<const char* const> names, std::vector<Engine::GameObject*>& found) {
-    if (!obj.IsAlive() || !obj.ActiveInHierarchy() || found.front()) return;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (!found[i] && obj.Name() == names[i]) found[i] = &obj;
-    for (size_t i = 0; i < obj.transform().ChildCount(); ++i)
-        FindFirstOfEach(obj.transform().GetChild(i)->gameObject(), names, found);
-}
+// The first shown widget of any of a few names, in the order WidgetCenter would find them: a bot asks for
+// the level-end panel's buttons before every frame. The objects that bear one of the names under the root
+// canvases, shown or not, are noted once and kept while no widget was shown, hidden, created or destroyed
+// (InterfaceChanged), no object changed its parent and the root canvases are the same; each question then
+// only reads which of them are shown now.
+class WidgetFinder {
+public:
+    explicit WidgetFinder(std::span<const char* const> names) : _names(names.begin(), names.end()) {}
 
-// The centre of the first of `names` that WidgetCenter finds, in the order given, from one walk over the
-// interface instead of one a name.
-std::optional<Engine::Vector2> FirstWidgetCenter(std::span<const char* const> names) {
-    std::vector<Engine::GameObject*> found(names.size(), nullptr);
-    for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases()) FindFirstOfEach(canvas->gameObject(), names, found);
-    for (Engine::GameObject* obj : found)
-        if (obj) return CenterOf(*obj);
-    return std::nullopt;
-}
+    // The centre of the first shown widget of the first name that has one.
+    std::optional<Engine::Vector2> FirstCenter() {
+        const std::vector<Engine::UI::Canvas*> canvases = Engine::UI::Canvas::ActiveRootCanvases();
+        const uint64_t changes = Engine::UI::InterfaceChanges();
+        const uint64_t parents = Engine::Scene::ParentChanges();
+        if (!_built || changes != _changes || parents != _parents || canvases != _canvases) {
+            _named.clear();
+            for (Engine::UI::Canvas* canvas : canvases) Note(canvas->gameObject());
+            _built = true;
+            _changes = changes;
+            _parents = parents;
+            _canvases = canvases;
+        }
+        const Engine::GameObject* best = nullptr;
+        size_t bestName = _names.size();
+        for (const auto& [ref, name] : _named)
+            if (name < bestName)
+                if (const Engine::GameObject* obj = ref.Get(); obj && obj->ActiveInHierarchy()) {
+                    best = obj;
+                    bestName = name;
+                }
+        if (!best) return std::nullopt;
+        return CenterOf(*best);
+    }
+
+private:
+    void Note(const Engine::GameObject& obj) {
+        if (!obj.IsAlive()) return;
+        const std::string& name = obj.Name();
+        for (size_t i = 0; i < _names.size(); ++i)
+            if (name == _names[i]) {
+                _named.emplace_back(&obj, i);
+                break;
+            }
+        for (size_t i = 0; i < obj.transform().ChildCount(); ++i) Note(obj.transform().GetChild(i)->gameObject());
+    }
+
+    std::vector<std::string_view> _names;
+    std::vector<std::pair<Engine::Ref<const Engine::GameObject>, size_t>> _named;   // in walk order, with its name
+    bool _built = false;
+    uint64_t _changes = 0;
+    uint64_t _parents = 0;
+    std::vector<Engine::UI::Canvas*> _canvases;
+};
 
 // The upgrade cards on screen with their prices and whether a tap buys them now, in the order shown.
 std::vector<UpgradeCard> UpgradeCards() {
@@ -220,6 +258,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     LevelEndReporter levelEnds(summary);
     ScriptPlayer script(std::move(commands), MakeHost(runtime), options.script);
 
+    WidgetFinder panelButtons(kPanelButtonNames);
     int screenshotFailures = 0;
     float lastWorkMs = 0.0f, lastFrameMs = 0.0f;
     // Draws the current state of the scene; saves it when `path` is set.
@@ -266,7 +305,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
         // The panel's button is looked for only when a bot will read it.
-        if (options.bot != "none") view.panelButton = FirstWidgetCenter(kPanelButtonNames);
+        if (options.bot != "none") view.panelButton = panelButtons.FirstCenter();
         view.road = SenseRoadFor(*bot, view.state, runtime.GetScene());
         if (bot->ReadsUpgrades() && view.state == OrvaneCore::Managers::GameState::Init) {
             view.money = LevelEndReporter::Money();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -55,33 +56,84 @@ RoadPart PartOf(const Engine::Component& c) {
     return e.part;
 }
 
-// Adds the world box of every enabled collider on the active object and its active children, in the order
-// GetComponentsInChildren lists them, without building that list. With `body`, only colliders attached to
-// it count, so a branch that carries a body of its own (a hand on the figure's wheel) is not looked into:
-// every collider there is attached to that body or one below it.
-void AddBounds(const Engine::GameObject& object, const Engine::Rigidbody* body, std::optional<Engine::Bounds>& out) {
-    if (!object.ActiveInHierarchy()) return;
+// The colliders on an object and below it, in the order GetComponentsInChildren lists them, shown or not.
+// With `body`, a branch that carries a live body of its own (a hand on the figure's wheel) is left out: every
+// collider there is attached to that body or one below it.
+void CollectColliders(const Engine::GameObject& object, const Engine::Rigidbody* body, std::vector<const Engine::Collider*>& out) {
     const auto& components = object.Components();
     if (body)
         for (const auto& component : components)
             if (PartOf(*component) == RoadPart::Body && component->IsAlive() && component.get() != body) return;
-    for (const auto& component : components) {
-        if (PartOf(*component) != RoadPart::Collider) continue;
-        const auto* c = static_cast<const Engine::Collider*>(component.get());
-        if (!c->IsAlive() || !c->Enabled() || (body && c->AttachedRigidbody() != body)) continue;
+    for (const auto& component : components)
+        if (PartOf(*component) == RoadPart::Collider) out.push_back(static_cast<const Engine::Collider*>(component.get()));
+    const Engine::Transform& t = object.transform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) CollectColliders(t.GetChild(i)->gameObject(), body, out);
+}
+
+// The colliders below each thing the bot reads, kept from frame to frame. Which colliders lie below an
+// object changes only when a collider is registered or let go of anywhere in the scene (its list of
+// colliders gains one at the end or loses one), an object changes parent, or a body comes or goes (which
+// branches of the figure are looked into); until then each reading only asks which of the listed colliders
+// are live, enabled and shown, and where they are.
+class ColliderLists {
+public:
+    // Forgets every list when the scene's colliders, parents or bodies changed since the last reading.
+    void Refresh(const Engine::Scene& scene) {
+        const std::vector<Engine::Component*>& colliders = scene.KindList<Engine::Collider>();
+        const Key key{&scene, colliders.size(), colliders.empty() ? 0 : colliders.back()->GetInstanceID(),
+                      Engine::Scene::ParentChanges(), Engine::Rigidbody::Version()};
+        if (key == _key) return;
+        _key = key;
+        _lists.clear();
+    }
+
+    const std::vector<const Engine::Collider*>& Below(const Engine::GameObject& object, const Engine::Rigidbody* body) {
+        Entry& e = _lists[&object];
+        // An entry of an object since destroyed (whose place a new one took) is made again.
+        if (e.object.Get() != &object || e.body != body) {
+            e.object.Reset(&object);
+            e.body = body;
+            e.colliders.clear();
+            CollectColliders(object, body, e.colliders);
+        }
+        return e.colliders;
+    }
+
+private:
+    struct Key {
+        const Engine::Scene* scene = nullptr;
+        size_t colliders = 0;
+        Engine::InstanceId last = 0;   // ids are never reused, and new colliders join the list at its end
+        uint64_t parents = 0;
+        uint64_t bodies = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Entry {
+        Engine::Ref<const Engine::GameObject> object;
+        const Engine::Rigidbody* body = nullptr;
+        std::vector<const Engine::Collider*> colliders;
+    };
+    Key _key;
+    std::unordered_map<const Engine::GameObject*, Entry> _lists;
+};
+
+ColliderLists& Lists() {
+    thread_local ColliderLists lists;
+    return lists;
+}
+
+// The world box of every enabled collider on the shown object and its shown children; with `body`, only of
+// the colliders that move with that body (not the hands a figure carries, say).
+std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
+    std::optional<Engine::Bounds> out;
+    if (!object.ActiveInHierarchy()) return out;
+    for (const Engine::Collider* c : Lists().Below(object, body)) {
+        if (!c->IsAlive() || !c->Enabled() || !c->gameObject().ActiveInHierarchy() || (body && c->AttachedRigidbody() != body))
+            continue;
         const Engine::Bounds b = c->WorldBounds();
         if (out) out->Encapsulate(b);
         else out = b;
     }
-    const Engine::Transform& t = object.transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) AddBounds(t.GetChild(i)->gameObject(), body, out);
-}
-
-// The world box of every enabled collider on the object and below it; with `body`, only of the colliders
-// that move with that body (not the hands a figure carries, say).
-std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
-    std::optional<Engine::Bounds> out;
-    AddBounds(object, body, out);
     return out;
 }
 
@@ -124,6 +176,7 @@ float HandDoorWorth(int doorLevel, int handCount, std::span<const int> armLevels
 
 RoadView SenseRoad(const Engine::Scene& scene, float ahead) {
     RoadView view;
+    Lists().Refresh(scene);
     auto* player = OrvaneGame::Player::PlayerManager::Instance();
     const auto at = OrvaneGame::Player::PlayerManager::LiveFigurePosition();
     if (!player || !at) return view;
