@@ -87,99 +87,19 @@ void CollectColliders(const Engine::GameObject& object, const Engine::Rigidbody*
     for (size_t i = 0; i < t.ChildCount(); ++i) CollectColliders(t.GetChild(i)->gameObject(), body, out, nodes);
 }
 
-// The colliders below each thing the bot reads, kept from frame to frame. They change only when a collider
-// is registered or let go of anywhere in the scene (its list of colliders gains one at the end or loses
-// one), a body comes or goes (which branches of the figure are looked into), or an object moves into or out
-// of the branch; until then each reading only asks which of the listed colliders are live, enabled and
-// shown, and where they are.
-class ColliderLists {
-public:
-    // Forgets every list when the scene's colliders or bodies changed since the last reading.
-    void Refresh(const Engine::Scene& scene) {
-        const std::vector<Engine::Component*>& colliders = scene.KindList<Engine::Collider>();
-        const Key key{&scene, colliders.size(), colliders.empty() ? 0 : colliders.back()->GetInstanceID(),
-                      Engine::Rigidbody::Version()};
-        _parents = Engine::Scene::ParentChanges();
-        if (key == _key) return;
-        _key = key;
-        _lists.clear();
-    }
-
-    const std::vector<Engine::Collider*>& Below(const Engine::GameObject& object, const Engine::Rigidbody* body) {
-        Entry& e = _lists[&object];
-        // An entry of an object since destroyed (whose place a new one took) is made again; after objects
-        // changed parents somewhere, one whose branch is no longer as it was.
-        if (e.object.Get() != &object || e.body != body || (e.parents != _parents && !e.TreeUnchanged())) {
-            e.object.Reset(&object);
-            e.body = body;
-            e.colliders.clear();
-            e.nodes.clear();
-            CollectColliders(object, body, e.colliders, e.nodes);
-        }
-        e.parents = _parents;
-        return e.colliders;
-    }
-
-private:
-    struct Key {
-        const Engine::Scene* scene = nullptr;
-        size_t colliders = 0;
-        Engine::InstanceId last = 0;   // ids are never reused, and new colliders join the list at its end
-        uint64_t bodies = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct Entry {
-        Engine::Ref<const Engine::GameObject> object;
-        const Engine::Rigidbody* body = nullptr;
-        std::vector<Engine::Collider*> colliders;
-        std::vector<TreeNode> nodes;
-        uint64_t parents = 0;   // Scene::ParentChanges() when the branch was last known as listed
-
-        bool TreeUnchanged() const {
-            for (const TreeNode& n : nodes) {
-                const Engine::Transform* t = n.transform.Get();
-                if (!t || t->Parent() != n.parent || t->ChildCount() != n.children) return false;
-            }
-            return true;
-        }
-    };
-    Key _key;
-    uint64_t _parents = 0;
-    std::unordered_map<const Engine::GameObject*, Entry> _lists;
-};
-
-ColliderLists& Lists() {
-    thread_local ColliderLists lists;
-    return lists;
-}
-
 // The world box of each collider the bot reads, kept while it holds: the collider's transform tells a
 // watcher of every change to its world placement (its own, a parent's, a new parent), and the numbers the
 // shape is made of (centre, size, radius, height, direction) are compared with those the box was made
 // from. Most of a road never moves, so most boxes are worked out once.
 class ColliderBoxes {
 public:
-    Engine::Bounds BoundsOf(Engine::Collider& c) {
-        auto [it, made] = _boxes.try_emplace(&c);
-        Box& box = it->second;
-        if (box.collider.Get() != &c) {
-            // New, or an entry of a collider since destroyed whose place a new one took.
-            box.collider.Reset(&c);
-            box.part = PartOf(c);
-            c.transform().AddWatcher(box.moves);
-            box.moves.moved = true;
-        }
-        Inputs now;
-        const bool known = ReadInputs(c, box.part, now);
-        if (!known || box.moves.moved || now != box.inputs) {
-            // Cleared before the read, which leaves the transform clean: its next change is heard again.
-            box.moves.moved = false;
-            box.inputs = now;
-            box.bounds = c.WorldBounds();
-            if (!known) box.moves.moved = true;
-        }
+    class Box;
+    // The box kept for `c`. It stays where it is until `c` is destroyed.
+    Box* BoxFor(Engine::Collider& c) {
         if (_boxes.size() > 2 * _sweepAt) Sweep();
-        return box.bounds;
+        Box& box = _boxes.try_emplace(&c).first->second;
+        box.Watch(c);
+        return &box;
     }
 
 private:
@@ -208,16 +128,45 @@ private:
         bool moved = true;
         void OnWatchedChange() override { moved = true; }
     };
-    struct Box {
-        Engine::Ref<Engine::Collider> collider;
-        RoadPart part = RoadPart::Other;
-        MoveWatch moves;
-        Inputs inputs;
-        Engine::Bounds bounds;
+
+public:
+    class Box {
+    public:
+        // The world box of `c`, the collider it was made for while that is alive.
+        Engine::Bounds BoundsOf(Engine::Collider& c) {
+            Watch(c);
+            Inputs now;
+            const bool known = ReadInputs(c, _part, now);
+            if (!known || _moves.moved || now != _inputs) {
+                // Cleared before the read, which leaves the transform clean: its next change is heard again.
+                _moves.moved = !known;
+                _inputs = now;
+                _bounds = c.WorldBounds();
+            }
+            return _bounds;
+        }
+
+    private:
+        friend class ColliderBoxes;
+        // New, or an entry of a collider since destroyed whose place a new one took: watched afresh.
+        void Watch(Engine::Collider& c) {
+            if (_collider.Get() == &c) return;
+            _collider.Reset(&c);
+            _part = PartOf(c);
+            c.transform().AddWatcher(_moves);
+            _moves.moved = true;
+        }
+        Engine::Ref<Engine::Collider> _collider;
+        RoadPart _part = RoadPart::Other;
+        MoveWatch _moves;
+        Inputs _inputs;
+        Engine::Bounds _bounds;
     };
+
+private:
     // Lets go of the boxes of destroyed colliders once there are many.
     void Sweep() {
-        std::erase_if(_boxes, [](const auto& entry) { return !entry.second.collider; });
+        std::erase_if(_boxes, [](const auto& entry) { return !entry.second._collider; });
         _sweepAt = std::max<size_t>(256, _boxes.size());
     }
 
@@ -230,15 +179,85 @@ ColliderBoxes& Boxes() {
     return boxes;
 }
 
+// The colliders below each thing the bot reads, kept from frame to frame. They change only when a collider
+// is registered or let go of anywhere in the scene (its list of colliders gains one at the end or loses
+// one), a body comes or goes (which branches of the figure are looked into), or an object moves into or out
+// of the branch; until then each reading only asks which of the listed colliders are live, enabled and
+// shown, and where they are.
+class ColliderLists {
+public:
+    // Forgets every list when the scene's colliders or bodies changed since the last reading.
+    void Refresh(const Engine::Scene& scene) {
+        const std::vector<Engine::Component*>& colliders = scene.KindList<Engine::Collider>();
+        const Key key{&scene, colliders.size(), colliders.empty() ? 0 : colliders.back()->GetInstanceID(),
+                      Engine::Rigidbody::Version()};
+        _parents = Engine::Scene::ParentChanges();
+        if (key == _key) return;
+        _key = key;
+        _lists.clear();
+    }
+
+    using Listed = std::pair<Engine::Collider*, ColliderBoxes::Box*>;
+    const std::vector<Listed>& Below(const Engine::GameObject& object, const Engine::Rigidbody* body) {
+        Entry& e = _lists[&object];
+        // An entry of an object since destroyed (whose place a new one took) is made again; after objects
+        // changed parents somewhere, one whose branch is no longer as it was.
+        if (e.object.Get() != &object || e.body != body || (e.parents != _parents && !e.TreeUnchanged())) {
+            e.object.Reset(&object);
+            e.body = body;
+            e.colliders.clear();
+            e.nodes.clear();
+            _found.clear();
+            CollectColliders(object, body, _found, e.nodes);
+            for (Engine::Collider* c : _found) e.colliders.emplace_back(c, Boxes().BoxFor(*c));
+        }
+        e.parents = _parents;
+        return e.colliders;
+    }
+
+private:
+    struct Key {
+        const Engine::Scene* scene = nullptr;
+        size_t colliders = 0;
+        Engine::InstanceId last = 0;   // ids are never reused, and new colliders join the list at its end
+        uint64_t bodies = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Entry {
+        Engine::Ref<const Engine::GameObject> object;
+        const Engine::Rigidbody* body = nullptr;
+        std::vector<Listed> colliders;
+        std::vector<TreeNode> nodes;
+        uint64_t parents = 0;   // Scene::ParentChanges() when the branch was last known as listed
+
+        bool TreeUnchanged() const {
+            for (const TreeNode& n : nodes) {
+                const Engine::Transform* t = n.transform.Get();
+                if (!t || t->Parent() != n.parent || t->ChildCount() != n.children) return false;
+            }
+            return true;
+        }
+    };
+    Key _key;
+    uint64_t _parents = 0;
+    std::unordered_map<const Engine::GameObject*, Entry> _lists;
+    std::vector<Engine::Collider*> _found;
+};
+
+ColliderLists& Lists() {
+    thread_local ColliderLists lists;
+    return lists;
+}
+
 // The world box of every enabled collider on the shown object and its shown children; with `body`, only of
 // the colliders that move with that body (not the hands a figure carries, say).
 std::optional<Engine::Bounds> ObjectBounds(const Engine::GameObject& object, const Engine::Rigidbody* body = nullptr) {
     std::optional<Engine::Bounds> out;
     if (!object.ActiveInHierarchy()) return out;
-    for (Engine::Collider* c : Lists().Below(object, body)) {
+    for (const auto& [c, box] : Lists().Below(object, body)) {
         if (!c->IsAlive() || !c->Enabled() || !c->gameObject().ActiveInHierarchy() || (body && c->AttachedRigidbody() != body))
             continue;
-        const Engine::Bounds b = Boxes().BoundsOf(*c);
+        const Engine::Bounds b = box->BoundsOf(*c);
         if (out) out->Encapsulate(b);
         else out = b;
     }
