@@ -79,10 +79,11 @@ std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
 }
 
 // The first shown widget of any of a few names, in the order WidgetCenter would find them: a bot asks for
-// the level-end panel's buttons before every frame. The objects that bear one of the names under the root
-// canvases, shown or not, are noted once and kept while no widget was shown, hidden, created or destroyed
-// (InterfaceChanged), no object changed its parent and the root canvases are the same; each question then
-// only reads which of them are shown now.
+// the level-end panel's buttons before every frame. One walk over the shown interface notes the objects
+// that bear the names, the objects it went through (parent and number of children) and the hidden ones it
+// did not go into; the next questions only check that note. The interface is walked again when a widget
+// was shown, hidden, created or destroyed (InterfaceChanged), the root canvases changed, a hidden object
+// was shown, or, after objects changed parents somewhere, when the tree walked is no longer as it was.
 class WidgetFinder {
 public:
     explicit WidgetFinder(std::span<const char* const> names) : _names(names.begin(), names.end()) {}
@@ -92,14 +93,16 @@ public:
         const std::vector<Engine::UI::Canvas*> canvases = Engine::UI::Canvas::ActiveRootCanvases();
         const uint64_t changes = Engine::UI::InterfaceChanges();
         const uint64_t parents = Engine::Scene::ParentChanges();
-        if (!_built || changes != _changes || parents != _parents || canvases != _canvases) {
+        if (!_built || changes != _changes || canvases != _canvases || !Unchanged(parents != _parents)) {
             _named.clear();
+            _walked.clear();
+            _hidden.clear();
             for (Engine::UI::Canvas* canvas : canvases) Note(canvas->gameObject());
             _built = true;
             _changes = changes;
-            _parents = parents;
             _canvases = canvases;
         }
+        _parents = parents;
         const Engine::GameObject* best = nullptr;
         size_t bestName = _names.size();
         for (const auto& [ref, name] : _named)
@@ -113,19 +116,46 @@ public:
     }
 
 private:
+    struct Walked {
+        Engine::Ref<const Engine::Transform> transform;
+        const Engine::Transform* parent;
+        size_t children;
+    };
+
     void Note(const Engine::GameObject& obj) {
         if (!obj.IsAlive()) return;
+        if (!obj.ActiveInHierarchy()) {
+            _hidden.emplace_back(&obj);
+            return;
+        }
         const std::string& name = obj.Name();
         for (size_t i = 0; i < _names.size(); ++i)
             if (name == _names[i]) {
                 _named.emplace_back(&obj, i);
                 break;
             }
-        for (size_t i = 0; i < obj.transform().ChildCount(); ++i) Note(obj.transform().GetChild(i)->gameObject());
+        const Engine::Transform& t = obj.transform();
+        _walked.push_back({Engine::Ref<const Engine::Transform>(&t), t.Parent(), t.ChildCount()});
+        for (size_t i = 0; i < t.ChildCount(); ++i) Note(t.GetChild(i)->gameObject());
+    }
+
+    // Whether the note still holds: nothing it left out is shown now, and with `moved` (objects changed
+    // parents since the last question) every object walked has its parent and children as then.
+    bool Unchanged(bool moved) const {
+        for (const auto& ref : _hidden)
+            if (const Engine::GameObject* obj = ref.Get(); obj && obj->ActiveInHierarchy()) return false;
+        if (moved)
+            for (const Walked& w : _walked) {
+                const Engine::Transform* t = w.transform.Get();
+                if (!t || t->Parent() != w.parent || t->ChildCount() != w.children) return false;
+            }
+        return true;
     }
 
     std::vector<std::string_view> _names;
     std::vector<std::pair<Engine::Ref<const Engine::GameObject>, size_t>> _named;   // in walk order, with its name
+    std::vector<Walked> _walked;
+    std::vector<Engine::Ref<const Engine::GameObject>> _hidden;
     bool _built = false;
     uint64_t _changes = 0;
     uint64_t _parents = 0;
