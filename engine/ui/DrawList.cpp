@@ -172,7 +172,6 @@ private:
     std::vector<std::pair<const Graphic*, Color>> _tints;
 };
 
-
 bool LayoutWatch::Unchanged() const {
     if (!_usable) return false;
     for (const Node& n : _nodes) {

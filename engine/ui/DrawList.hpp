@@ -38,10 +38,11 @@ struct DrawItem {
 
 // What a draw list's places and hit-test flags were made from: every object it walked (still there, with
 // the same parent, place among its siblings, number of children, scale and layout) and the blocksRaycasts
-// of every canvas group it applied, those above a canvas included. A hit test that keeps one list while nothing changes asks it each frame
-// instead of walking the interface again (colours, fills and texts, which hit tests do not read, are not
-// watched). Widgets shown, hidden, created or destroyed are told by InterfaceChanged() instead: the watch
-// is asked only while that was not called, as it reads the layouts and groups through their addresses.
+// of every canvas group it applied, those above a canvas included. A hit test that keeps one list while
+// nothing changes asks it each frame instead of walking the interface again (colours, fills and texts,
+// which hit tests do not read, are not watched). Widgets shown, hidden, created or destroyed are told by
+// InterfaceChanged() instead: the watch is asked only while that was not called, as it reads the layouts
+// and groups through their addresses.
 class LayoutWatch {
 public:
     static constexpr size_t kRoot = static_cast<size_t>(-1);
