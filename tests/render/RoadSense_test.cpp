@@ -55,9 +55,9 @@ TEST(RoadSense, EveryChangeOfAThingsCollidersShowsInTheNextReading) {
     constexpr float kAhead = 500.0f;
 
     Engine::GameObject* detector = nullptr;
-    for (const BaseObstacle* obstacle : scene.FindObjectsOfType<BaseObstacle>())
-        if (const auto* d = obstacle->playerDetector.Get(); d && !obstacle->StoppedListening()) {
-            detector = &const_cast<Game::Scripts::InGame::Utility::PlayerDetector*>(d)->gameObject();
+    for (BaseObstacle* obstacle : scene.FindObjectsOfType<BaseObstacle>())
+        if (auto* d = obstacle->playerDetector.Get(); d && !obstacle->StoppedListening()) {
+            detector = &d->gameObject();
             break;
         }
     ASSERT_NE(detector, nullptr) << "the first level has an obstacle";
