@@ -8,6 +8,8 @@
 #include <iostream>
 #include <iterator>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "app/Bot.hpp"
 #include "app/Frontend.hpp"
@@ -26,10 +28,12 @@
 #include "engine/services/PublisherService.hpp"
 #include "engine/services/Random.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/services/Screen.hpp"
 #include "engine/services/Storage.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Raycast.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/analytics/AnalyticsOutbox.hpp"
 #include "framework/analytics/OrvanePlatformSettings.hpp"
@@ -74,25 +78,89 @@ std::optional<Engine::Vector2> WidgetCenter(const std::string& name) {
     return std::nullopt;
 }
 
-// Notes in `found` the first shown widget of each of `names` below `obj`, in the order WidgetCenter meets
-// them; stops once the first name is found, as nothing can come before it.
-void FindFirstOfEach(Engine::GameObject& obj, std::span<const char* const> names, std::vector<Engine::GameObject*>& found) {
-    if (!obj.IsAlive() || !obj.ActiveInHierarchy() || found.front()) return;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (!found[i] && obj.Name() == names[i]) found[i] = &obj;
-    for (size_t i = 0; i < obj.transform().ChildCount(); ++i)
-        FindFirstOfEach(obj.transform().GetChild(i)->gameObject(), names, found);
-}
+// The first shown widget of any of a few names, in the order WidgetCenter would find them: a bot asks for
+// the level-end panel's buttons before every frame. One walk over the shown interface notes the objects
+// that bear the names, the objects it went through (parent and number of children) and the hidden ones it
+// did not go into; the next questions only check that note. The interface is walked again when a widget
+// was shown, hidden, created or destroyed (InterfaceChanged), the root canvases changed, a hidden object
+// was shown, or, after objects changed parents somewhere, when the tree walked is no longer as it was.
+class WidgetFinder {
+public:
+    explicit WidgetFinder(std::span<const char* const> names) : _names(names.begin(), names.end()) {}
 
-// The centre of the first of `names` that WidgetCenter finds, in the order given, from one walk over the
-// interface instead of one a name.
-std::optional<Engine::Vector2> FirstWidgetCenter(std::span<const char* const> names) {
-    std::vector<Engine::GameObject*> found(names.size(), nullptr);
-    for (Engine::UI::Canvas* canvas : Engine::UI::Canvas::ActiveRootCanvases()) FindFirstOfEach(canvas->gameObject(), names, found);
-    for (Engine::GameObject* obj : found)
-        if (obj) return CenterOf(*obj);
-    return std::nullopt;
-}
+    // The centre of the first shown widget of the first name that has one.
+    std::optional<Engine::Vector2> FirstCenter() {
+        const std::vector<Engine::UI::Canvas*> canvases = Engine::UI::Canvas::ActiveRootCanvases();
+        const uint64_t changes = Engine::UI::InterfaceChanges();
+        const uint64_t parents = Engine::Scene::ParentChanges();
+        if (!_built || changes != _changes || canvases != _canvases || !Unchanged(parents != _parents)) {
+            _named.clear();
+            _walked.clear();
+            _hidden.clear();
+            for (Engine::UI::Canvas* canvas : canvases) Note(canvas->gameObject());
+            _built = true;
+            _changes = changes;
+            _canvases = canvases;
+        }
+        _parents = parents;
+        const Engine::GameObject* best = nullptr;
+        size_t bestName = _names.size();
+        for (const auto& [ref, name] : _named)
+            if (name < bestName)
+                if (const Engine::GameObject* obj = ref.Get(); obj && obj->ActiveInHierarchy()) {
+                    best = obj;
+                    bestName = name;
+                }
+        if (!best) return std::nullopt;
+        return CenterOf(*best);
+    }
+
+private:
+    struct Walked {
+        Engine::Ref<const Engine::Transform> transform;
+        const Engine::Transform* parent;
+        size_t children;
+    };
+
+    void Note(const Engine::GameObject& obj) {
+        if (!obj.IsAlive()) return;
+        if (!obj.ActiveInHierarchy()) {
+            _hidden.emplace_back(&obj);
+            return;
+        }
+        const std::string& name = obj.Name();
+        for (size_t i = 0; i < _names.size(); ++i)
+            if (name == _names[i]) {
+                _named.emplace_back(&obj, i);
+                break;
+            }
+        const Engine::Transform& t = obj.transform();
+        _walked.push_back({Engine::Ref<const Engine::Transform>(&t), t.Parent(), t.ChildCount()});
+        for (size_t i = 0; i < t.ChildCount(); ++i) Note(t.GetChild(i)->gameObject());
+    }
+
+    // Whether the note still holds: nothing it left out is shown now, and with `moved` (objects changed
+    // parents since the last question) every object walked has its parent and children as then.
+    bool Unchanged(bool moved) const {
+        for (const auto& ref : _hidden)
+            if (const Engine::GameObject* obj = ref.Get(); obj && obj->ActiveInHierarchy()) return false;
+        if (moved)
+            for (const Walked& w : _walked) {
+                const Engine::Transform* t = w.transform.Get();
+                if (!t || t->Parent() != w.parent || t->ChildCount() != w.children) return false;
+            }
+        return true;
+    }
+
+    std::vector<std::string_view> _names;
+    std::vector<std::pair<Engine::Ref<const Engine::GameObject>, size_t>> _named;   // in walk order, with its name
+    std::vector<Walked> _walked;
+    std::vector<Engine::Ref<const Engine::GameObject>> _hidden;
+    bool _built = false;
+    uint64_t _changes = 0;
+    uint64_t _parents = 0;
+    std::vector<Engine::UI::Canvas*> _canvases;
+};
 
 // The upgrade cards on screen with their prices and whether a tap buys them now, in the order shown.
 std::vector<UpgradeCard> UpgradeCards() {
@@ -220,6 +288,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
     LevelEndReporter levelEnds(summary);
     ScriptPlayer script(std::move(commands), MakeHost(runtime), options.script);
 
+    WidgetFinder panelButtons(kPanelButtonNames);
     int screenshotFailures = 0;
     float lastWorkMs = 0.0f, lastFrameMs = 0.0f;
     // Draws the current state of the scene; saves it when `path` is set.
@@ -266,7 +335,7 @@ int PlayRun(const Options& options, std::vector<ScriptCommand> commands, Fronten
         view.screenSize = {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
         view.state = CurrentState();
         // The panel's button is looked for only when a bot will read it.
-        if (options.bot != "none") view.panelButton = FirstWidgetCenter(kPanelButtonNames);
+        if (options.bot != "none") view.panelButton = panelButtons.FirstCenter();
         view.road = SenseRoadFor(*bot, view.state, runtime.GetScene());
         if (bot->ReadsUpgrades() && view.state == OrvaneCore::Managers::GameState::Init) {
             view.money = LevelEndReporter::Money();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <typeinfo>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/content/Registration.hpp"
@@ -84,19 +87,48 @@ CanvasMetrics Canvas::MetricsFor(const Canvas* canvas) {
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& obj) {
+    // Asked for every canvas whenever the interface is hit-tested or drawn: Canvas is final, so comparing
+    // type information finds it without a casting search through every component of every ancestor.
     Canvas* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->Parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        for (const auto& c : t->gameObject().Components())
+            if (typeid(*c) == typeid(Canvas) && c->IsAlive()) {
+                root = static_cast<Canvas*>(c.get());
+                break;
+            }
     return root;
 }
 
 bool Canvas::IsRootCanvas() const { return RootCanvasOf(gameObject()) == this; }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+    // Asked several times a frame (hit tests, the draw list, bots). The answer changes only when a canvas is
+    // enabled, disabled or destroyed (InterfaceChanged), an object changes parent, the scene changes, or a
+    // listed canvas's sort order does; otherwise the last one stands.
+    struct Last {
+        bool built = false;
+        uint64_t changes = 0;
+        uint64_t parents = 0;
+        const Scene* scene = nullptr;
+        std::vector<std::pair<Ref<Canvas>, int>> canvases;   // with the sort order they were sorted by
+    };
+    static Last last;
+    const Scene* scene = Scene::Current();
+    const uint64_t changes = InterfaceChanges();
+    const uint64_t parents = Scene::ParentChanges();
+    std::vector<Canvas*> out;
+    out.reserve(last.canvases.size());
+    bool same = last.built && last.changes == changes && last.parents == parents && last.scene == scene;
+    for (size_t i = 0; same && i < last.canvases.size(); ++i) {
+        Canvas* c = last.canvases[i].first.Get();
+        if (!c || c->sortOrder != last.canvases[i].second) same = false;
+        else out.push_back(c);
+    }
+    if (same) return out;
+
     auto& registry = Registry();
     std::erase_if(registry, [](const Ref<Canvas>& r) { return !r; });
-    const Scene* scene = Scene::Current();
-    std::vector<Canvas*> out;
+    out.clear();
     out.reserve(registry.size());
     for (const Ref<Canvas>& r : registry) {
         Canvas* c = r.Get();
@@ -109,6 +141,12 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->GetInstanceID() < b->GetInstanceID();
     });
+    last.built = true;
+    last.changes = changes;
+    last.parents = parents;
+    last.scene = scene;
+    last.canvases.clear();
+    for (Canvas* c : out) last.canvases.emplace_back(c, c->sortOrder);
     return out;
 }
 
@@ -116,6 +154,9 @@ void Canvas::OnEnable() {
     Registry().emplace_back(this);
     InterfaceChanged();
 }
+
+// A canvas that goes while disabled still changes which canvases are roots.
+void Canvas::OnDestroy() { InterfaceChanged(); }
 
 void Canvas::OnDisable() {
     InterfaceChanged();

@@ -63,6 +63,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     Vector2 referenceResolution{ReferenceWidth, ReferenceHeight};
     int sortOrder = 0;   // higher canvases are drawn over lower ones and hit first

@@ -1,5 +1,7 @@
 #include "engine/ui/DrawList.hpp"
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 
@@ -19,34 +21,29 @@ namespace {
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The interface parts of one object, found with one look at each component. This walk runs every frame
-// and on every tap, so the engine's own (final) widget types are recognised by the identity of their type
-// information, which costs nothing; a casting lookup through the class hierarchy is the fallback for
-// everything else (graphics and selectables of other modules, or type information that was not merged
-// across libraries), so the result never depends on the fast path.
-enum class PartKind { None, Rect, Group, Graphic, Selectable };
+// and on every tap, so what a component is to the interface is worked out once per dynamic type (a casting
+// lookup through the class hierarchy) and then read from a small table keyed by the type's information.
+enum class PartKind : uint8_t { None, Rect, Group, Graphic, Selectable };
 
-struct PartOf {
-    PartKind kind = PartKind::None;
-    Component* component = nullptr;
-};
+PartKind KindOfType(Component* c) {
+    if (dynamic_cast<Graphic*>(c)) return PartKind::Graphic;
+    if (dynamic_cast<Selectable*>(c)) return PartKind::Selectable;
+    if (dynamic_cast<RectTransform*>(c)) return PartKind::Rect;
+    if (dynamic_cast<CanvasGroup*>(c)) return PartKind::Group;
+    return PartKind::None;
+}
 
-PartOf Classify(Component* c) {
-    static const char* const rectName = typeid(RectTransform).name();
-    static const char* const groupName = typeid(CanvasGroup).name();
-    static const char* const imageName = typeid(Image).name();
-    static const char* const textName = typeid(Text).name();
-    static const char* const buttonName = typeid(Button).name();
-    static const char* const sliderName = typeid(Slider).name();
-    const char* name = typeid(*c).name();
-    if (name == imageName || name == textName) return {PartKind::Graphic, c};
-    if (name == rectName) return {PartKind::Rect, c};
-    if (name == buttonName || name == sliderName) return {PartKind::Selectable, c};
-    if (name == groupName) return {PartKind::Group, c};
-    if (dynamic_cast<Graphic*>(c)) return {PartKind::Graphic, c};
-    if (dynamic_cast<Selectable*>(c)) return {PartKind::Selectable, c};
-    if (dynamic_cast<RectTransform*>(c)) return {PartKind::Rect, c};
-    if (dynamic_cast<CanvasGroup*>(c)) return {PartKind::Group, c};
-    return {};
+PartKind Classify(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        PartKind kind = PartKind::None;
+    };
+    // Direct-mapped: a level's interface holds a few dozen types; a clash only costs a second lookup.
+    thread_local std::array<Entry, 128> known;
+    const std::type_info& type = typeid(*c);
+    Entry& e = known[(reinterpret_cast<uintptr_t>(&type) >> 4) % known.size()];
+    if (e.type != &type) e = {&type, KindOfType(c)};
+    return e.kind;
 }
 
 struct NodeParts {
@@ -55,18 +52,21 @@ struct NodeParts {
     Graphic* firstGraphic = nullptr;
 };
 
+}  // namespace
+
 // One depth-first walk over a canvas tree, carrying the layout frame, the canvas-group state and the
 // tints of the selectables above, so every object is visited once.
-class Walker {
+class DrawListWalker {
 public:
-    Walker(std::vector<DrawItem>& out, Canvas& canvas) : _out(out) {
+    DrawListWalker(std::vector<DrawItem>& out, Canvas& canvas, LayoutWatch* watch) : _out(out), _watch(watch) {
         _metrics = canvas.Metrics();
         _canvas = &canvas;
     }
 
     const CanvasMetrics& Metrics() const { return _metrics; }
 
-    void Visit(GameObject& obj, const LayoutFrame& frame, const GroupState& parentGroup) {
+    // `index`: the object's place among its parent's children (LayoutWatch::kRoot for the canvas).
+    void Visit(GameObject& obj, size_t index, const LayoutFrame& frame, const GroupState& parentGroup) {
         NodeParts parts;
         parts.group = parentGroup;
         _graphics.clear();
@@ -75,27 +75,40 @@ public:
         for (const auto& owned : obj.Components()) {
             Component* c = owned.get();
             if (c == transform || !c->IsAlive()) continue;
-            const PartOf part = Classify(c);
-            switch (part.kind) {
+            switch (Classify(c)) {
                 case PartKind::Rect:
-                    if (!parts.rect) parts.rect = static_cast<RectTransform*>(part.component);
+                    if (!parts.rect) parts.rect = static_cast<RectTransform*>(c);
                     break;
                 case PartKind::Group: {
-                    auto* g = static_cast<CanvasGroup*>(part.component);
-                    if (g->Enabled()) parts.group = parts.group.With(g->alpha, g->interactable, g->blocksRaycasts);
+                    auto* g = static_cast<CanvasGroup*>(c);
+                    if (g->Enabled()) {
+                        parts.group = parts.group.With(g->alpha, g->interactable, g->blocksRaycasts);
+                        if (_watch) _watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
+                    }
                     break;
                 }
                 case PartKind::Graphic:
-                    AddGraphic(static_cast<Graphic*>(part.component), parts);
+                    AddGraphic(static_cast<Graphic*>(c), parts);
                     break;
                 case PartKind::Selectable:
-                    _selectables.push_back(static_cast<Selectable*>(part.component));
+                    _selectables.push_back(static_cast<Selectable*>(c));
                     break;
                 case PartKind::None:
                     break;
             }
         }
         const LayoutFrame own = _depth == 0 ? frame : frame.Child(obj, parts.rect);
+        if (_watch) {
+            const Transform& t = obj.transform();
+            LayoutWatch::Node node{Ref<const Transform>(&t), t.Parent(), index, t.ChildCount(), t.LocalScale(), parts.rect, {}};
+            if (parts.rect) {
+                // A disabled layout would not say when it goes: such a list serves its own frame only.
+                if (!parts.rect->Enabled()) _watch->_usable = false;
+                node.layout = {parts.rect->anchorMin, parts.rect->anchorMax, parts.rect->pivot,
+                               parts.rect->anchoredPosition, parts.rect->sizeDelta};
+            }
+            _watch->_nodes.push_back(std::move(node));
+        }
         const size_t tintMark = _tints.size();
         for (Selectable* s : _selectables) {
             if (!s->IsActiveAndEnabled()) continue;
@@ -111,7 +124,7 @@ public:
         for (size_t i = 0; i < t.ChildCount(); ++i) {
             GameObject& child = t.GetChild(i)->gameObject();
             if (!child.IsAlive() || !child.ActiveInHierarchy()) continue;
-            Visit(child, own, parts.group);
+            Visit(child, i, own, parts.group);
         }
         --_depth;
         _tints.resize(tintMark);
@@ -149,6 +162,7 @@ private:
     }
 
     std::vector<DrawItem>& _out;
+    LayoutWatch* _watch;
     Canvas* _canvas = nullptr;
     CanvasMetrics _metrics;
     int _depth = 0;
@@ -158,19 +172,51 @@ private:
     std::vector<std::pair<const Graphic*, Color>> _tints;
 };
 
-}  // namespace
+bool LayoutWatch::Unchanged() const {
+    if (!_usable) return false;
+    for (const Node& n : _nodes) {
+        // Gone, moved, or its children added, removed or reordered: the tree is not the one walked.
+        const Transform* t = n.transform.Get();
+        if (!t || !t->gameObject().ActiveInHierarchy() || t->Parent() != n.parent || t->ChildCount() != n.children) return false;
+        if (n.index != kRoot && n.parent->GetChild(n.index) != t) return false;
+        const Vector3& scale = t->LocalScale();
+        if (!(scale.x == n.scale.x && scale.y == n.scale.y)) return false;
+        if (const RectTransform* r = n.rect;
+            r && !(r->anchorMin == n.layout[0] && r->anchorMax == n.layout[1] && r->pivot == n.layout[2] &&
+                   r->anchoredPosition == n.layout[3] && r->sizeDelta == n.layout[4]))
+            return false;
+    }
+    for (const Flag& f : _flags)
+        if (*f.field != f.value) return false;
+    return true;
+}
 
-void BuildDrawList(std::vector<DrawItem>& out) {
+void LayoutWatch::Clear() {
+    _nodes.clear();
+    _flags.clear();
+    _usable = true;
+}
+
+void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch) {
     out.clear();
+    if (watch) watch->Clear();
     for (Canvas* canvas : Canvas::ActiveRootCanvases()) {
         GameObject& root = canvas->gameObject();
-        Walker walker(out, *canvas);
+        DrawListWalker walker(out, *canvas, watch);
         // Groups above the canvas still count: a faded parent fades the canvas under it.
         const Transform* parent = root.transform().Parent();
         GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
-        walker.Visit(root, LayoutFrame::Root(walker.Metrics().size), above);
+        if (watch)
+            for (const Transform* t = parent; t; t = t->Parent())
+                for (const auto& c : t->gameObject().Components())
+                    if (Classify(c.get()) == PartKind::Group && c->IsAlive())
+                        if (const auto* g = static_cast<const CanvasGroup*>(c.get()); g->Enabled())
+                            watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
+        walker.Visit(root, LayoutWatch::kRoot, LayoutFrame::Root(walker.Metrics().size), above);
     }
 }
+
+void BuildDrawList(std::vector<DrawItem>& out) { BuildDrawList(out, nullptr); }
 
 std::vector<DrawItem> BuildDrawList() {
     std::vector<DrawItem> out;

@@ -30,9 +30,10 @@ struct CanvasKey {
     friend bool operator==(const CanvasKey&, const CanvasKey&) = default;
 };
 
-// The frame's list and what it was built from.
+// The list and what it was built from.
 struct HitList {
     std::vector<DrawItem> items;
+    LayoutWatch watch;
     bool built = false;
     int frame = 0;
     uint64_t changes = 0;
@@ -45,17 +46,24 @@ struct HitList {
 
 std::atomic<uint64_t> g_changes{0};
 
+// A finger held on the screen asks every frame. While nothing was shown, hidden, created or destroyed, the
+// list built earlier still serves once its watch finds the tree, every layout, scale and canvas group as it
+// was; the interface is walked again only when something changed. Objects moved between parents elsewhere
+// (the road's pooled effects) cost the watch's look, not a walk.
 const std::vector<DrawItem>& FrameList() {
     thread_local HitList list;
     list.scratch.clear();
     for (const Canvas* c : Canvas::ActiveRootCanvases()) list.scratch.push_back({c, c->sortOrder, c->ReferenceResolution()});
     const int frame = Time::FrameCount();
-    const uint64_t changes = g_changes.load(std::memory_order_relaxed);
+    const uint64_t changes = InterfaceChanges();
     const uint64_t parents = Scene::ParentChanges();
-    if (list.built && list.frame == frame && list.changes == changes && list.parents == parents &&
-        list.width == Screen::Width() && list.height == Screen::Height() && list.canvases == list.scratch)
+    if (list.built && list.changes == changes && list.width == Screen::Width() && list.height == Screen::Height() &&
+        list.canvases == list.scratch && ((list.frame == frame && list.parents == parents) || list.watch.Unchanged())) {
+        list.frame = frame;
+        list.parents = parents;
         return list.items;
-    BuildDrawList(list.items);
+    }
+    BuildDrawList(list.items, &list.watch);
     list.built = true;
     list.frame = frame;
     list.changes = changes;
@@ -69,6 +77,7 @@ const std::vector<DrawItem>& FrameList() {
 }  // namespace
 
 void InterfaceChanged() { g_changes.fetch_add(1, std::memory_order_relaxed); }
+uint64_t InterfaceChanges() { return g_changes.load(std::memory_order_relaxed); }
 
 std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) {
     const std::vector<DrawItem>& items = FrameList();

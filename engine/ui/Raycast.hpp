@@ -1,6 +1,7 @@
 // Which widgets lie under a point of the screen, front first: the test that keeps a tap on a button from
 // also reaching the game. Points are screen pixels, origin top-left, y down.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -23,13 +24,15 @@ struct RaycastResult {
 };
 
 // Hit tests read the interface as it stood at the first query of the frame: the list of what is drawn is
-// built once a frame and shared by every query after it, and built again within the frame when the
-// interface changes in a way it can see: a widget, canvas group or canvas shown, hidden, enabled,
-// disabled, created or destroyed; an object moved to another parent; a canvas's sort order or resolution;
-// the screen size. Code that moves, resizes or retargets a widget (RectTransform, scale, raycastTarget,
-// blocksRaycasts) and hit-tests it again in the same frame calls InterfaceChanged() in between; the next
-// frame sees such changes anyway.
+// shared by every query after it, and built again within the frame when the interface changes in a way it
+// can see: a widget, canvas group or canvas shown, hidden, enabled, disabled, created or destroyed; an
+// object moved to another parent; a canvas's sort order or resolution; the screen size. Code that moves,
+// resizes or retargets a widget (RectTransform, scale, blocksRaycasts) and hit-tests it again in the same
+// frame calls InterfaceChanged() in between; the next frame sees such changes anyway, and keeps the list of
+// the frame before when none of them happened.
 void InterfaceChanged();
+// How many times InterfaceChanged() was called: caches built from the interface compare it.
+uint64_t InterfaceChanges();
 
 // Every graphic under the point, front first (higher canvas sort order, then later in drawing order:
 // children over parents, later siblings over earlier ones). Left out: inactive or destroyed objects,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -219,6 +221,48 @@ TEST_F(LayoutTest, ANestedCanvasIsLaidOutAsAWidgetOfTheOuterOne) {
     auto roots = Canvas::ActiveRootCanvases();
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0], outer.GetComponent<Canvas>());
+}
+
+// The root canvases are asked several times a frame and kept between changes: every change that moves a
+// canvas in or out of the list, or reorders it, is seen at the next question.
+TEST_F(LayoutTest, TheRootCanvasesFollowEveryChangeOfTheirOrderAndNesting) {
+    content.Write("templates/Nested.json", R"({
+      "name": "Outer", "components": [{"type": "Canvas", "sortOrder": 1}],
+      "children": [{"name": "Inner", "components": [{"type": "Canvas", "sortOrder": 50}]}]})");
+    content.Write("templates/Other.json", R"({"name": "Other", "components": [{"type": "Canvas", "sortOrder": 5}]})");
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& outer, GameObject& other)> change;
+        std::vector<std::string> roots;   // back to front afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GameObject&, GameObject&) {}, {"Outer", "Other"}},
+        {"a sort order raised", [](GameObject& o, GameObject&) { o.GetComponent<Canvas>()->sortOrder = 9; }, {"Other", "Outer"}},
+        {"a canvas hidden", [](GameObject&, GameObject& x) { x.SetActive(false); }, {"Outer"}},
+        {"a canvas moved out of another", [](GameObject& o, GameObject&) { Child(o, "Inner").transform().SetParent(nullptr); },
+         {"Outer", "Other", "Inner"}},
+        {"a canvas moved into another", [](GameObject& o, GameObject& x) { x.transform().SetParent(&o.transform()); }, {"Outer"}},
+        {"a disabled outer canvas destroyed", [](GameObject& o, GameObject&) {
+             o.GetComponent<Canvas>()->SetEnabled(false);
+             EXPECT_TRUE(Canvas::ActiveRootCanvases().size() == 1u);
+             Scene::DestroyPartOf(o, o.GetComponent<Canvas>());
+         }, {"Other", "Inner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& outer = rt.GetScene().Instantiate("Nested");
+        GameObject& other = rt.GetScene().Instantiate("Other");
+        rt.Step(1.0f / 60);
+        Canvas::ActiveRootCanvases();
+        c.change(outer, other);
+        std::vector<std::string> names;
+        for (const Canvas* canvas : Canvas::ActiveRootCanvases()) names.push_back(canvas->gameObject().Name());
+        EXPECT_EQ(names, c.roots);
+        Scene::Destroy(&outer);
+        Scene::Destroy(&other);
+        if (GameObject* moved = rt.GetScene().FindGameObject("Inner")) Scene::Destroy(moved);
+        rt.Step(1.0f / 60);
+    }
 }
 
 }  // namespace

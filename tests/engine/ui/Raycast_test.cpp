@@ -232,3 +232,71 @@ TEST_F(RaycastTest, GraphicsOfOtherModulesAreHitAndDrawnLikeTheEnginesOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list kept from an earlier frame must place every widget where its fields put it now: changes made by
+// assigning fields (no InterfaceChanged) are hit where they are from the next frame on.
+TEST_F(RaycastTest, FieldChangesAreHitFromTheNextFrameWhenTheListIsKept) {
+    content.Write("templates/Holder.json", R"({"name": "Holder", "components": [{"type": "Canvas", "sortOrder": 2}],
+        "children": [{"name": "Plain", "children": [
+                        {"name": "Dot", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+                                                       {"type": "Image"}]}]},
+                     {"name": "Empty", "children": [{"name": "Deeper"}]}]})");
+    // A widget outside every canvas, drawn only once it is moved under one.
+    content.Write("templates/Stray.json", R"({"name": "Stray", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]})");
+    const Vector2 corner{1050, 30};   // over Corner only
+    const Vector2 aside{700, 960};    // over Background (and Panel) only; Dot covers it when grown
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& hud, GameObject& holder, GameObject& stray)> change;
+        Vector2 at;
+        std::string front;   // what is hit first there the frame after the change
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](GameObject& h, GameObject&, GameObject&) { Child(h, "Corner").GetComponent<RectTransform>()->anchoredPosition = {-500, 0}; },
+         corner, "Background"},
+        {"resized", [](GameObject& h, GameObject&, GameObject&) { Child(h, "Corner").GetComponent<RectTransform>()->sizeDelta = {10, 10}; },
+         corner, "Background"},
+        {"re-anchored", [](GameObject& h, GameObject&, GameObject&) {
+             auto* r = Child(h, "Corner").GetComponent<RectTransform>();
+             r->anchorMin = r->anchorMax = {0, 0};
+         }, corner, "Background"},
+        {"pivot moved", [](GameObject& h, GameObject&, GameObject&) { Child(h, "Corner").GetComponent<RectTransform>()->pivot = {0, 1}; },
+         corner, "Background"},
+        {"scaled", [](GameObject& h, GameObject&, GameObject&) { Child(h, "Corner").transform().SetLocalScale({0.1f, 0.1f, 1}); },
+         corner, "Background"},
+        {"a plain parent scaled", [](GameObject&, GameObject& o, GameObject&) { Child(o, "Plain").transform().SetLocalScale({4, 4, 1}); },
+         aside, "Dot"},
+        {"a group let taps through", [](GameObject& h, GameObject&, GameObject&) {
+             Child(h, "Panel").GetComponent<CanvasGroup>()->blocksRaycasts = false; }, aside, "Background"},
+        {"an empty object destroyed", [](GameObject&, GameObject& o, GameObject&) { Scene::Destroy(&Child(o, "Empty")); },
+         corner, "Corner"},
+        {"a widget moved in under an empty object", [](GameObject&, GameObject& o, GameObject& stray) {
+             stray.transform().SetParent(&Child(o, "Empty/Deeper").transform(), false); }, corner, "Stray"},
+        {"a widget moved out", [](GameObject&, GameObject& o, GameObject&) {
+             Child(o, "Plain/Dot").transform().SetParent(nullptr); }, kCentre, "Label"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& hud = rt.GetScene().Instantiate("Hud");
+        GameObject& holder = rt.GetScene().Instantiate("Holder");
+        GameObject& stray = rt.GetScene().Instantiate("Stray");
+        rt.Step(1.0f / 60);
+        const auto before = Names(RaycastAll(c.at));
+        rt.Step(1.0f / 60);
+        EXPECT_EQ(Names(RaycastAll(c.at)), before);
+        c.change(hud, holder, stray);
+        rt.Step(1.0f / 60);
+        rt.Step(1.0f / 60);   // the destroyed object is released by now
+        const auto hits = Names(RaycastAll(c.at));
+        EXPECT_EQ(hits.empty() ? "" : hits.front(), c.front);
+        std::vector<GameObject*> roots;
+        for (const auto& root : rt.GetScene().Roots()) roots.push_back(root.get());
+        for (GameObject* root : roots) Scene::Destroy(root);
+        rt.Step(1.0f / 60);
+    }
+}
+
+}  // namespace
