@@ -86,7 +86,7 @@ Component* FindComponentByType(GameObject& obj, const TypeInfo& type);
 std::shared_ptr<Asset> LoadAssetRef(const nlohmann::json& j, LoadContext& ctx);
 // With RootCheck::WhenBuilt only the file's presence is checked, except while Content::ValidateAll runs.
 bool CheckTemplateRef(const nlohmann::json& j, LoadContext& ctx, std::string& name,
-                      const std::function<bool(const TypeInfo&)>& rootIsA, const char* wanted, RootCheck check);
+                      const std::function<bool(const TypeInfo&)>& rootIsA, const std::type_info& wanted, RootCheck check);
 struct RefTarget {
     std::string path;
     const TypeInfo* component = nullptr;  // nullptr: the object itself
@@ -235,9 +235,8 @@ struct FieldCodec<TemplateRef<T, Check>> {
         v.namedAt.clear();
         if (j.is_null()) return;
         std::string name;
-        std::string wanted = DemangledName(typeid(T));
         if (Detail::CheckTemplateRef(
-                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, wanted.c_str(), Check)) {
+                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, typeid(T), Check)) {
             v.name = name;
             v.namedAt = ctx.File() + ": " + ctx.Path();
         }
