@@ -186,10 +186,11 @@ struct FieldCodec<Ref<T>> {
         GameObject* root = ctx.root;
         const std::vector<GameObject*>* sceneRoots = ctx.sceneRoots;
         std::vector<std::string>* errors = &ctx.Errors();
-        ctx.Deferred().push_back([&v, target, where, root, sceneRoots, errors, file = ctx.File()] {
+        ctx.Deferred().push_back([&v, target, where, root, sceneRoots, errors] {
+            // Only finds the object: what is wrong is reported against `where`.
             std::vector<std::string> dummyErrors;
             std::vector<std::function<void()>> dummyDeferred;
-            LoadContext resolver(file, dummyErrors, dummyDeferred);
+            LoadContext resolver({}, dummyErrors, dummyDeferred);
             resolver.root = root;
             resolver.sceneRoots = sceneRoots;
             GameObject* obj = resolver.Resolve(target.path);
