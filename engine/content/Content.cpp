@@ -586,6 +586,12 @@ void ReadFloats(const json& j, float* out, size_t count, LoadContext& ctx, const
     float values[4] = {};
     bool ok = true;
     for (size_t i = 0; i < count; ++i) {
+        // Every position, scale and colour of a template comes through here: the element's path is entered
+        // only to name a number that does not fit.
+        if (const double d = j[i].get<double>(); std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
+            values[i] = static_cast<float>(d);
+            continue;
+        }
         auto s = ctx.Enter(i);
         ok = ReadFloat(j[i], values[i], ctx) && ok;
     }
