@@ -1,6 +1,7 @@
 // What a launch costs before the first picture, and what the interface costs the frame: a cold start to
 // the first frame of the game scene (everything read anew, a first launch's empty data folder, the
-// headless audio device), and a pointer query over the shipped interface, first in a frame and after.
+// headless audio device), a level's load as the next level of a long session, and a pointer query over the
+// shipped interface, first in a frame and after.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,8 +18,21 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/services/Storage.hpp"
 #include "engine/ui/Raycast.hpp"
+#include "framework/core/Singleton.hpp"
+#include "game/flow/LevelManager.hpp"
 
 namespace {
+
+// The timed part of each benchmark below is a function of its own, so that an instruction count
+// (valgrind --tool=callgrind --toggle-collect='*ColdStart()*' or '*LoadNextLevel*') sees only it.
+[[gnu::noinline]] std::unique_ptr<Engine::Runtime> ColdStart() {
+    Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);   // templates, assets and the project read anew
+    Engine::Audio::ForgetClips();                        // and every sound recipe
+    auto rt = std::make_unique<Engine::Runtime>();
+    rt->GetScene().LoadSceneNow("GameScene");
+    rt->Step(Bench::ShippedGame::kDt);
+    return rt;
+}
 
 void BM_ColdStartToGameScene(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / ("orvane-bench-coldstart-" + std::to_string(::getpid()));
@@ -30,11 +44,7 @@ void BM_ColdStartToGameScene(benchmark::State& state) {
         Engine::Audio::UseNullDevice();
         state.ResumeTiming();
 
-        Engine::Content::SetRoot(ORVANE_TEST_CONTENT_DIR);   // templates, assets and the project read anew
-        Engine::Audio::ForgetClips();                        // and every sound recipe
-        auto rt = std::make_unique<Engine::Runtime>();
-        rt->GetScene().LoadSceneNow("GameScene");
-        rt->Step(Bench::ShippedGame::kDt);
+        auto rt = ColdStart();
         benchmark::DoNotOptimize(rt.get());
 
         state.PauseTiming();
@@ -46,6 +56,35 @@ void BM_ColdStartToGameScene(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_ColdStartToGameScene)->Unit(benchmark::kMillisecond);
+
+// Loading the next level in a long session: the level manager lets go of the level played and builds the
+// next one of the campaign's list, in order and round again, and the first frame builds its bonus section
+// and frees the old level. Every load meets another level than the last, so what the content caches keep or
+// let go of between levels shows in the figure.
+[[gnu::noinline]] void LoadNextLevel(Bench::ShippedGame& game, OrvaneGame::Managers::LevelManager& levels, int index) {
+    levels.LoadLevel(index);
+    game.Step(1);
+}
+
+void BM_LoadNextShippedLevel(benchmark::State& state) {
+    Engine::Audio::UseNullDevice();
+    Bench::ShippedGame game("level-load");
+    auto levels = OrvaneCore::Managers::Singleton::Get<OrvaneGame::Managers::LevelManager>();
+    if (!levels || levels->LevelList().empty()) {
+        state.SkipWithError("no level list in the game scene");
+        return;
+    }
+    const int count = static_cast<int>(levels->LevelList().size());
+    // A long session has met every level once already.
+    for (int i = 0; i < count; ++i) levels->LoadLevel(i);
+    game.Step(1);
+    int next = 0;
+    for (auto _ : state) {
+        LoadNextLevel(game, *levels, next);
+        next = (next + 1) % count;
+    }
+}
+BENCHMARK(BM_LoadNextShippedLevel)->Unit(benchmark::kMillisecond);
 
 // The start screen of the shipped game (upgrade cards, settings, money), asked whether a point of the play
 // area is over the interface, as the input and steering code ask for a held finger. rebuild:1 measures the

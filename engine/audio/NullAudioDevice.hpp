@@ -24,8 +24,9 @@ public:
         int frame = 0;         // Time::FrameCount() when it started
         double time = 0.0;     // seconds of audio the device had played by then
     };
-    // A long headless run keeps the newest plays only.
-    static constexpr size_t kMaxRecords = 8192;
+    // A long headless run keeps the newest plays only: a few levels' worth (a level plays a few hundred
+    // sounds), so that what a session holds does not grow with the levels it plays.
+    static constexpr size_t kMaxRecords = 1024;
     static constexpr double kMaxSecondsPerUpdate = 60.0;
 
     explicit NullAudioDevice(int sampleRate = Audio::kSampleRate, int voices = AudioMixer::kDefaultVoices,

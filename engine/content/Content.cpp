@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -21,9 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A parsed file and the round of use (see Content::ForgetIdleFiles) in which a read last asked for it.
+struct CachedFile {
+    std::shared_ptr<const json> doc;
+    uint64_t lastRound = 0;
+};
+
 struct Caches {
     fs::path root;
-    std::map<std::string, std::shared_ptr<const json>, std::less<>> files;   // relative path -> parsed JSON
+    std::map<std::string, CachedFile, std::less<>> files;   // relative path -> parsed JSON
+    uint64_t round = 0;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets;
     std::unique_ptr<json> project;
     std::vector<std::string> buildOrder;
@@ -61,7 +69,10 @@ std::string FileOf(std::string_view folder, std::string_view name) {
 // Parses (once) a content file; nullptr with an error when missing or not JSON.
 std::shared_ptr<const json> ReadJson(const std::string& relative, std::vector<std::string>& errors) {
     Caches& c = C();
-    if (auto it = c.files.find(relative); it != c.files.end()) return it->second;
+    if (auto it = c.files.find(relative); it != c.files.end()) {
+        it->second.lastRound = c.round;
+        return it->second.doc;
+    }
     std::ifstream in(c.root / relative, std::ios::binary);
     if (!in) {
         errors.push_back(relative + ": file not found");
@@ -72,7 +83,7 @@ std::shared_ptr<const json> ReadJson(const std::string& relative, std::vector<st
     json doc;
     if (!ParseContentJson(ss.str(), relative, doc, errors)) return nullptr;
     auto parsed = std::make_shared<const json>(std::move(doc));
-    c.files.emplace(relative, parsed);
+    c.files.emplace(relative, CachedFile{parsed, c.round});
     return parsed;
 }
 
@@ -575,6 +586,12 @@ void ReadFloats(const json& j, float* out, size_t count, LoadContext& ctx, const
     float values[4] = {};
     bool ok = true;
     for (size_t i = 0; i < count; ++i) {
+        // Every position, scale and colour of a template comes through here: the element's path is entered
+        // only to name a number that does not fit.
+        if (const double d = j[i].get<double>(); std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())) {
+            values[i] = static_cast<float>(d);
+            continue;
+        }
         auto s = ctx.Enter(i);
         ok = ReadFloat(j[i], values[i], ctx) && ok;
     }
@@ -603,7 +620,7 @@ std::shared_ptr<Asset> LoadAssetRef(const json& j, LoadContext& ctx) {
 }
 
 bool CheckTemplateRef(const json& j, LoadContext& ctx, std::string& name, const std::function<bool(const TypeInfo&)>& rootIsA,
-                      const char* wanted, RootCheck check) {
+                      const std::type_info& wanted, RootCheck check) {
     if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1) {
         ctx.Error("expected {\"template\": \"name\"}, got " + Describe(j));
         return false;
@@ -623,7 +640,7 @@ bool CheckTemplateRef(const json& j, LoadContext& ctx, std::string& name, const 
     }
     if (presenceOnly) return true;
     if (std::none_of(types.begin(), types.end(), [&](const TypeInfo* t) { return rootIsA(*t); })) {
-        ctx.Error("template '" + name + "' has no " + wanted + " on its root object");
+        ctx.Error("template '" + name + "' has no " + DemangledName(wanted) + " on its root object");
         return false;
     }
     return true;
@@ -761,6 +778,12 @@ void Content::Forget(std::string_view relativeFile) {
 }
 
 void Content::ForgetTemplate(std::string_view name) { Forget(FileOf("templates", name)); }
+
+void Content::ForgetIdleFiles() {
+    Caches& c = C();
+    std::erase_if(c.files, [&c](const auto& entry) { return entry.second.lastRound < c.round; });
+    ++c.round;
+}
 
 fs::path Content::DefaultRoot() {
     std::error_code ec;

@@ -31,6 +31,11 @@ public:
     static void Forget(std::string_view relativeFile);
     // Forgets a template's parsed file, by the template's name, for one that is built seldom and is large.
     static void ForgetTemplate(std::string_view name);
+    // Ends a round of use: forgets every parsed file that no read asked for since the previous call, and
+    // starts the next round. Called as each level loads, the cache keeps what consecutive levels share and
+    // what play builds again and again, and lets go of start-up's files and of pieces only older levels
+    // used, so it holds about one level's pieces however long a session runs. Loaded assets stay loaded.
+    static void ForgetIdleFiles();
     // content/ of the source tree this binary was built from, or beside the executable.
     static std::filesystem::path DefaultRoot();
 

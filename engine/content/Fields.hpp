@@ -86,7 +86,7 @@ Component* FindComponentByType(GameObject& obj, const TypeInfo& type);
 std::shared_ptr<Asset> LoadAssetRef(const nlohmann::json& j, LoadContext& ctx);
 // With RootCheck::WhenBuilt only the file's presence is checked, except while Content::ValidateAll runs.
 bool CheckTemplateRef(const nlohmann::json& j, LoadContext& ctx, std::string& name,
-                      const std::function<bool(const TypeInfo&)>& rootIsA, const char* wanted, RootCheck check);
+                      const std::function<bool(const TypeInfo&)>& rootIsA, const std::type_info& wanted, RootCheck check);
 struct RefTarget {
     std::string path;
     const TypeInfo* component = nullptr;  // nullptr: the object itself
@@ -186,10 +186,11 @@ struct FieldCodec<Ref<T>> {
         GameObject* root = ctx.root;
         const std::vector<GameObject*>* sceneRoots = ctx.sceneRoots;
         std::vector<std::string>* errors = &ctx.Errors();
-        ctx.Deferred().push_back([&v, target, where, root, sceneRoots, errors, file = ctx.File()] {
+        ctx.Deferred().push_back([&v, target, where, root, sceneRoots, errors] {
+            // Only finds the object: what is wrong is reported against `where`.
             std::vector<std::string> dummyErrors;
             std::vector<std::function<void()>> dummyDeferred;
-            LoadContext resolver(file, dummyErrors, dummyDeferred);
+            LoadContext resolver({}, dummyErrors, dummyDeferred);
             resolver.root = root;
             resolver.sceneRoots = sceneRoots;
             GameObject* obj = resolver.Resolve(target.path);
@@ -235,9 +236,8 @@ struct FieldCodec<TemplateRef<T, Check>> {
         v.namedAt.clear();
         if (j.is_null()) return;
         std::string name;
-        std::string wanted = DemangledName(typeid(T));
         if (Detail::CheckTemplateRef(
-                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, wanted.c_str(), Check)) {
+                j, ctx, name, [](const TypeInfo& t) { return TypeRegistry::IsA<T>(t); }, typeid(T), Check)) {
             v.name = name;
             v.namedAt = ctx.File() + ": " + ctx.Path();
         }

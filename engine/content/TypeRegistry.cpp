@@ -37,14 +37,13 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
-    if (Find(info->name)) throw std::logic_error("type '" + info->name + "' is registered twice");
+    if (!_byName.emplace(info->name, info.get()).second) throw std::logic_error("type '" + info->name + "' is registered twice");
     _types.push_back(std::move(info));
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (const auto& t : _types)
-        if (t->name == name) return t.get();
-    return nullptr;
+    const auto it = _byName.find(name);
+    return it != _byName.end() ? it->second : nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {

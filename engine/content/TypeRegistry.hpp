@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,7 +59,9 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<TypeInfo>> _types;
+    std::vector<std::unique_ptr<TypeInfo>> _types;   // in registration order
+    // By name: every component a template builds is looked up by its type's name.
+    std::map<std::string, const TypeInfo*, std::less<>> _byName;
 };
 
 }  // namespace Engine

@@ -49,11 +49,12 @@ public:
     template <class T>
     T& Instantiate(const TemplateRef<T, RootCheck::WhenBuilt>& ref, const Vector3& position, const Quaternion& rotation,
                    Transform* parent = nullptr) {
-        std::unique_ptr<GameObject> tree = BuildNamedTemplate(ref.name, ref.namedAt);
-        T* root = tree->GetComponent<T>();
-        if (!root) ThrowRootLacks(ref.name, ref.namedAt, typeid(T));
-        Adopt(std::move(tree), parent, &position, &rotation);
-        return *root;
+        return InstantiateNamed(ref, parent, &position, &rotation);
+    }
+    // The same, placed under `parent` where the template places its root (nullptr = scene root).
+    template <class T>
+    T& Instantiate(const TemplateRef<T, RootCheck::WhenBuilt>& ref, Transform* parent = nullptr) {
+        return InstantiateNamed(ref, parent, nullptr, nullptr);
     }
 
     // From the call on the object is dead to Ref, to find-by-type, to triggers and to updates; its disable
@@ -143,6 +144,15 @@ public:
     void ClearAll();   // destroys every object, persistent ones too (shutdown, tests)
 
 private:
+    template <class T>
+    T& InstantiateNamed(const TemplateRef<T, RootCheck::WhenBuilt>& ref, Transform* parent, const Vector3* position,
+                        const Quaternion* rotation) {
+        std::unique_ptr<GameObject> tree = BuildNamedTemplate(ref.name, ref.namedAt);
+        T* root = tree->GetComponent<T>();
+        if (!root) ThrowRootLacks(ref.name, ref.namedAt, typeid(T));
+        Adopt(std::move(tree), parent, position, rotation);
+        return *root;
+    }
     std::unique_ptr<GameObject> BuildNamedTemplate(const std::string& name, const std::string& namedAt);
     [[noreturn]] static void ThrowRootLacks(const std::string& name, const std::string& namedAt, const std::type_info& wanted);
     // A process-wide number for each kind, the same in every scene and library; `test` tells a component of

@@ -46,8 +46,9 @@ public:
         std::string clip;                                                       // PlayClip
     };
 
-    // A long headless run keeps the newest calls only, as the null audio device keeps its newest plays.
-    static constexpr size_t kMaxCalls = 8192;
+    // A long headless run keeps the newest calls only, as the null audio device keeps its newest plays: a few
+    // levels' worth, so that what a session holds does not grow with the levels it plays.
+    static constexpr size_t kMaxCalls = 1024;
 
     void SetFallbackPreset(HapticPatterns::PresetType preset) override;
     void PlayPreset(HapticPatterns::PresetType preset) override;

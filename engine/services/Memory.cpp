@@ -43,4 +43,10 @@ Memory::Usage Memory::Current() {
     return usage;
 }
 
+void Memory::GiveBackFreed() {
+#if !defined(ORVANE_SANITIZER_HEAP) && defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace Engine

@@ -15,6 +15,11 @@ public:
         int64_t residentBytes = -1;   // pages of the process in memory
     };
     static Usage Current();
+    // Hands the heap's free pages back to the system, which the allocator otherwise keeps for reuse: for the
+    // moment after much was freed at once (a level let go of), so that the resident size follows what is in
+    // use rather than the most ever used. Costs a walk over the heap's free blocks; nothing where the
+    // platform's allocator has no such call (and under the sanitizers, whose heap is their own).
+    static void GiveBackFreed();
 };
 
 }  // namespace Engine

@@ -80,15 +80,11 @@ Arm::Hand* Arm::SpawnHand(Engine::Scene& scene, const HandData& data, Engine::Tr
         Engine::Log::Error("The hand catalog entry has no hand template");
         return nullptr;
     }
-    Engine::GameObject& obj = scene.Instantiate(data.handTemplate.name, parent);
-    Hand* hand = obj.GetComponent<Hand>();
-    if (!hand) {
-        Engine::Log::Error("Template '" + data.handTemplate.name + "' has no Hand");
-        Engine::Scene::Destroy(&obj);
-        return nullptr;
-    }
-    hand->SetDamage(data.damage);
-    return hand;
+    // A hand's template is first read here: one that cannot be built, or whose root is no hand, is a content
+    // error naming the catalog's entry as well as the template's file.
+    Hand& hand = scene.Instantiate(data.handTemplate, parent);
+    hand.SetDamage(data.damage);
+    return &hand;
 }
 
 Arm::Hand* Arm::SpawnOwnHand(const HandData& data) {

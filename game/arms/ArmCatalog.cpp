@@ -17,7 +17,7 @@ struct Engine::FieldCodec<Game::Scripts::InGame::ArmSystem::ArmLevelData> {
         if (!j.contains("armTemplate")) ctx.Error("an arm level needs \"armTemplate\"");
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto scope = ctx.Enter(it.key());
-            if (it.key() == "armTemplate") FieldCodec<TemplateRef<Game::Scripts::InGame::ArmSystem::Arm>>::Read(v.armTemplate, *it, ctx);
+            if (it.key() == "armTemplate") FieldCodec<decltype(v.armTemplate)>::Read(v.armTemplate, *it, ctx);
             else ctx.Error("unknown key '" + it.key() + "' of an arm level (armTemplate)");
         }
     }

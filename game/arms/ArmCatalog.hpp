@@ -1,5 +1,6 @@
 // The arm template of each arm level. Levels without an entry fall back to level 1 (up to 20) or level 20
-// (above), so the catalog must hold both: a content error otherwise.
+// (above), so the catalog must hold both: a content error otherwise. An arm's template is read when an arm
+// of its level is first built, as hands are.
 #pragma once
 #include "engine/content/Asset.hpp"
 #include "engine/content/TemplateRef.hpp"
@@ -15,7 +16,7 @@ namespace Game::Scripts::InGame::ArmSystem {
 class Arm;
 
 struct ArmLevelData {
-    Engine::TemplateRef<Arm> armTemplate;
+    Engine::TemplateRef<Arm, Engine::RootCheck::WhenBuilt> armTemplate;
 };
 
 class ArmCatalog final : public Engine::Asset {

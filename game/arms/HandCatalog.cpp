@@ -20,7 +20,7 @@ struct FieldCodec<Game::Scripts::InGame::HandSystem::HandData> {
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto s = ctx.Enter(it.key());
             if (it.key() == "damage") FieldCodec<float>::Read(v.damage, it.value(), ctx);
-            else if (it.key() == "handTemplate") FieldCodec<TemplateRef<Game::Scripts::InGame::HandSystem::Hand>>::Read(v.handTemplate, it.value(), ctx);
+            else if (it.key() == "handTemplate") FieldCodec<decltype(v.handTemplate)>::Read(v.handTemplate, it.value(), ctx);
             else ctx.Error("unknown key '" + it.key() + "' of hand data (damage, handTemplate)");
         }
         if (!j.contains("damage")) ctx.Error("hand data needs \"damage\"");

@@ -1,5 +1,7 @@
 // The hand of each hand level: its template and damage. Levels without an entry fall back to level 1
-// (up to 20) or level 20 (above), so the catalog is expected to hold both.
+// (up to 20) or level 20 (above), so the catalog is expected to hold both. A hand's template is read when
+// a hand of its level is first built, not when the catalog loads: a start builds only the hands of the
+// level it plays.
 #pragma once
 #include "engine/content/Asset.hpp"
 #include "engine/content/TemplateRef.hpp"
@@ -16,7 +18,7 @@ class Hand;
 
 struct HandData {
     float damage = 5.0f;
-    Engine::TemplateRef<Hand> handTemplate;
+    Engine::TemplateRef<Hand, Engine::RootCheck::WhenBuilt> handTemplate;
 };
 
 class HandCatalog final : public Engine::Asset {

@@ -162,13 +162,8 @@ PlayerArmManager::Arm* PlayerArmManager::SpawnArm(int level) {
         Engine::Log::Error("PlayerArmManager '" + gameObject().Name() + "': no arm for level " + std::to_string(level));
         return nullptr;
     }
-    Engine::GameObject& obj = gameObject().scene().Instantiate(data->armTemplate.name, &Holder());
-    Arm* arm = obj.GetComponent<Arm>();
-    if (!arm) {
-        Engine::Log::Error("PlayerArmManager: template '" + data->armTemplate.name + "' has no Arm");
-        Engine::Scene::Destroy(&obj);
-    }
-    return arm;
+    // As a hand's: the template is first read here, and a fault in it names the catalog's entry.
+    return &gameObject().scene().Instantiate(data->armTemplate, &Holder());
 }
 
 PlayerArmManager::Hand* PlayerArmManager::SpawnHand(int level) {

@@ -8,6 +8,7 @@
 #include "engine/content/Fields.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/services/Log.hpp"
+#include "engine/services/Memory.hpp"
 #include "engine/services/Random.hpp"
 #include "engine/content/Registration.hpp"
 #include "engine/core/Scene.hpp"
@@ -92,6 +93,7 @@ void LevelManager::FireOnAfterLevelLoad() { OnAfterLevelLoad.Raise(); }
 void LevelManager::LoadLevel(int levelIndex) {
     PushRecentLevel(levelIndex);
     FireOnBeforeLevel();
+    const bool replacesALevel = _currentLevel.Get() != nullptr;
     DestroyCurrentLevel();
 
     // Indices from a save (or a newer build with shorter lists) are clamped to the list in use.
@@ -114,12 +116,22 @@ void LevelManager::LoadLevel(int levelIndex) {
     // A level template that cannot be built, or whose root is no level, ends the run (a content error naming
     // the list entry and the level's file), rather than leaving an empty road.
     const LevelRef& level = (*list)[static_cast<size_t>(index)];
+    // Parsed files that the level just played did not use (start-up's, pieces only older levels had) go
+    // before the next is built; the pieces that levels share stay.
+    Engine::Content::ForgetIdleFiles();
     _currentLevel.Reset(&gameObject().scene().Instantiate(level, Engine::Vector3(0.0f), Engine::Quaternion(1, 0, 0, 0)));
     // The built level needs its parsed file no more. Keeping every level met would grow memory with the
-    // campaign; reading one level file again when it is next played costs well under a millisecond. The
-    // pieces it names stay cached, since every level shares them.
+    // campaign; reading one level file again when it is next played costs well under a millisecond.
     Engine::Content::ForgetTemplate(level.name);
+    if (replacesALevel) StartRoutine(GiveBackFreedMemory());
     FireOnAfterLevelLoad();
+}
+
+Engine::Routine LevelManager::GiveBackFreedMemory() {
+    // The old level is freed at the end of the frame that loaded the next; the heap it leaves free goes back
+    // to the system a frame later, so that a long session's resident size follows what it uses.
+    co_await Engine::NextFrame{};
+    Engine::Memory::GiveBackFreed();
 }
 
 void LevelManager::LoadLevel() { LoadLevel(playSpecificLevel ? levelToPlay : _currentLevelIndex); }

@@ -71,6 +71,7 @@ public:
 
 private:
     void PushRecentLevel(int levelIndex);
+    Engine::Routine GiveBackFreedMemory();
 
     Engine::Ref<LevelMono> _currentLevel;
     OrvaneCore::SaveSystem::CoreSaveData* _coreSaveData = nullptr;  // owned by the game manager

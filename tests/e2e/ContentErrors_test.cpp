@@ -170,6 +170,39 @@ TEST(ContentErrors, ALevelFoundBrokenOnlyWhenItLoadsAfterAWinEndsTheRun) {
     }
 }
 
+// A start builds only the hands and arms of the level it plays, so a stronger one broken inside is found
+// when the player's hands first reach its level: the run ends with status 1 and a message naming the
+// catalog's entry and the template's own fault, and `validate` finds it before any run.
+TEST(ContentErrors, AHandOrArmFoundBrokenOnlyWhenItsLevelIsReachedEndsTheRun) {
+    const struct {
+        Mutation change;
+        const char* entry;       // the catalog's entry, as the run names it
+        const char* validated;   // what `validate` reports
+    } cases[] = {
+        {{"templates/hands/Hand2.json", "/components/2", R"({"type": "HandEffect"})"},
+         "assets/hands/HandCatalog.json: /handDataDict/values/1/handTemplate: ",
+         "assets/hands/HandCatalog.json: /handDataDict/values/1/handTemplate: template 'hands/Hand2' has no "
+         "Game::Scripts::InGame::HandSystem::Hand on its root object"},
+        {{"templates/arms/Arm2.json", "/components/0/level", "\"two\""},
+         "assets/arms/ArmCatalog.json: /armLevelDataDict/values/1/armTemplate: broken reference: template 'arms/Arm2' could not be built",
+         "templates/arms/Arm2.json: /components/0/level: expected a number, got a string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.file);
+        MutatedContent content;
+        content.Apply(c.change);
+        Result check = RunOrvane("validate --content " + content.Dir());
+        EXPECT_EQ(check.status, 1) << check.out;
+        EXPECT_NE(check.out.find(c.validated), std::string::npos) << check.out;
+        const fs::path dir = TestSupport::MakeTempDir("e2e-mutant-hand2");
+        Result run = RunOrvane("--headless --scene GameScene --bot greedy --levels 1 --summary - --content " + content.Dir() +
+                               " --data-dir " + (dir / "data").string());
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("orvane: bad content:\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.entry), std::string::npos) << run.out;
+    }
+}
+
 // A listed level whose file is missing is found at once: the game does not start on a list it cannot play.
 TEST(ContentErrors, AListedLevelWhoseFileIsMissingStopsTheStart) {
     MutatedContent content;

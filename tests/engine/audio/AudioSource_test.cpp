@@ -84,6 +84,23 @@ TEST_F(AudioSourceTest, TheNullDeviceRecordsEveryPlayWithClipChannelPitchAndVolu
     EXPECT_EQ(device.PlayCount(), 3u);
 }
 
+TEST_F(AudioSourceTest, TheNullDeviceKeepsTheNewestPlaysOfALongRun) {
+    // A headless session that plays for hours must not hold every sound it ever played.
+    AudioSource& sfx = Source("Sfx");
+    const size_t played = NullAudioDevice::kMaxRecords * 3 + 5;
+    for (size_t i = 0; i < played; ++i) {
+        sfx.volume = static_cast<float>(i % 100) / 100.0f;
+        sfx.PlayOneShot(blip);
+        if (i % 4 == 3) StepFrames(rt, 1);   // the blips end before the mixer's voices run out
+    }
+    const auto& r = device.Records();
+    ASSERT_LE(r.size(), NullAudioDevice::kMaxRecords);
+    ASSERT_GE(r.size(), NullAudioDevice::kMaxRecords / 2);
+    for (size_t i = 0; i < r.size(); ++i)
+        EXPECT_FLOAT_EQ(r[i].volume, static_cast<float>((played - r.size() + i) % 100) / 100.0f) << i;
+    EXPECT_EQ(device.PlayCount(), played);
+}
+
 TEST_F(AudioSourceTest, IsPlayingEndsOnTheFrameTheClipEnds) {
     struct Case {
         const char* how;

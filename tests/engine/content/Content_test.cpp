@@ -165,6 +165,33 @@ TEST_F(ContentTest, ForgettingOneFileRereadsItAndKeepsTheRestCached) {
     EXPECT_EQ(rt.GetScene().Instantiate("Walker").GetComponent<Walker>()->speed, 4);
 }
 
+// Rounds of use, as levels load one after another: a parsed file that no read asked for during the round
+// just ended is read anew from then on; one that a read asked for stays cached, and so do loaded assets.
+TEST_F(ContentTest, AFileNoReadAskedForInTheRoundJustEndedIsReadAnewAndOneInUseStaysCached) {
+    content.Write("templates/Idle.json", R"({"name": "Idle", "components": [{"type": "Walker", "speed": 1}]})");
+    const auto speedOf = [](const char* name) {
+        Runtime rt;
+        return rt.GetScene().Instantiate(name).GetComponent<Walker>()->speed;
+    };
+    auto warm = Content::LoadAsset<Palette>("Warm");
+    EXPECT_EQ(speedOf("Walker"), 2);
+    EXPECT_EQ(speedOf("Idle"), 1);
+    Content::ForgetIdleFiles();   // both were read in this round: both stay
+    const auto rewrite = [&](const std::string& relative, const std::string& text) {
+        std::ofstream(content.Dir() / relative, std::ios::binary | std::ios::trunc) << text;
+    };
+    rewrite("templates/Walker.json", R"({"name": "Walker", "components": [{"type": "Walker", "speed": 4}]})");
+    rewrite("templates/Idle.json", R"({"name": "Idle", "components": [{"type": "Walker", "speed": 3}]})");
+    EXPECT_EQ(speedOf("Walker"), 2);   // cached, and asked for in this round
+    Content::ForgetIdleFiles();
+    EXPECT_EQ(speedOf("Walker"), 2);
+    EXPECT_EQ(speedOf("Idle"), 3);     // nothing asked for it in the round before: read anew
+    EXPECT_EQ(Content::LoadAsset<Palette>("Warm").get(), warm.get());
+    Content::ForgetIdleFiles();
+    Content::ForgetIdleFiles();        // a round in which nothing was read lets go of everything
+    EXPECT_EQ(speedOf("Walker"), 4);
+}
+
 TEST_F(ContentTest, TyposAndBrokenReferencesNameTheFileAndJsonPath) {
     struct Case {
         const char* body;

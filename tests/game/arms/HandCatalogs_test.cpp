@@ -1,6 +1,6 @@
 // The catalogs behind hands: levels without an entry fall back to fixed keys, a catalog missing a fallback
-// key is a content error naming the file and field, and the shipped hands, holes and road obstacles are
-// what the game expects of them.
+// key is a content error naming the file and field, a hand's template is checked when a hand of its level
+// is first built, and the shipped hands, holes and road obstacles are what the game expects of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/TextLabel.hpp"
+#include "game/arms/Arm.hpp"
 #include "game/arms/HandCatalog.hpp"
 #include "game/arms/HandColorCatalog.hpp"
 #include "game/player/detectors/HandDetector.hpp"
@@ -70,13 +71,59 @@ TEST_F(CatalogTest, AHandCatalogWithoutItsFallbacksOrWithABrokenEntryIsAContentE
         {R"({"keys": [1, 20], "values": [{"damage": 5, "handTemplate": {"template": "Pit0"}, "speed": 1}, )" +
              HandEntry(5, "H20") + "]}",
          "/handDataDict/values/0/speed: unknown key 'speed' of hand data"},
-        {R"({"keys": [1, 20], "values": [{"damage": 5, "handTemplate": {"template": "Pit0"}}, )" + HandEntry(5, "H20") + "]}",
-         "/handDataDict/values/0/handTemplate"},
+        {R"({"keys": [1, 20], "values": [)" + HandEntry(5, "Gone") + ", " + HandEntry(5, "H20") + "]}",
+         "assets/Hands.json: /handDataDict/values/0/handTemplate: broken reference: template 'Gone' could not be read"},
     };
     for (const auto& c : cases) {
         content.Write("assets/Hands.json", R"({"type": "HandCatalog", "handDataDict": )" + c.dict + "}");
         const std::string errors = TestSupport::ContentErrorsOf([] { Engine::Content::LoadAsset<HandCatalog>("Hands"); });
         EXPECT_NE(errors.find(c.error), std::string::npos) << c.dict << "\n" << errors;
+    }
+}
+
+// The catalog reads no hand's template when it loads (a start builds only the hands of the level it plays):
+// a template that cannot be built, or whose root is no hand, is found when a hand of its level is first
+// built, as a content error naming the catalog's entry, and nothing of it is left in the scene; `validate`
+// finds it before any run.
+TEST_F(CatalogTest, AHandTemplateIsCheckedWhenAHandOfItsLevelIsFirstBuilt) {
+    content.Write("templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Hand"}])");
+    content.Write("templates/BadField.json", R"({"name": "BadField", "components": [{"type": "Hand", "level": "one"}]})");
+    const std::string entry = "assets/Hands.json: /handDataDict/values/0/handTemplate: ";
+    const struct {
+        const char* hand;
+        std::string fault;   // as the build reports it, after the catalog's entry
+        std::string inner;   // the fault in the template's own file, when it has one
+        std::string validated;   // how `validate` reports it
+    } cases[] = {
+        {"Pit0", entry + "template 'Pit0' has no Game::Scripts::InGame::HandSystem::Hand on its root object", "",
+         entry + "template 'Pit0' has no Game::Scripts::InGame::HandSystem::Hand on its root object"},
+        {"Broken", entry + "broken reference: template 'Broken' could not be built", "templates/Broken.json: invalid JSON",
+         entry + "broken reference: template 'Broken' could not be read"},
+        {"BadField", entry + "broken reference: template 'BadField' could not be built",
+         "templates/BadField.json: /components/0/level: expected a number, got a string",
+         "templates/BadField.json: /components/0/level: expected a number, got a string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hand);
+        content.Write("assets/Hands.json", R"({"type": "HandCatalog", "handDataDict": {"keys": [1, 20], "values": [)" +
+                                               HandEntry(5, c.hand) + "," + HandEntry(40, "H20") + "]}}");
+        std::shared_ptr<HandCatalog> catalog;
+        EXPECT_EQ(TestSupport::ContentErrorsOf([&] { catalog = Engine::Content::LoadAsset<HandCatalog>("Hands"); }), "");
+        ASSERT_NE(catalog, nullptr);
+        Engine::Runtime rt;
+        const size_t objectsBefore = rt.GetScene().LiveObjectCount();
+        const std::string errors = TestSupport::ContentErrorsOf(
+            [&] { Game::Scripts::InGame::ArmSystem::Arm::SpawnHand(rt.GetScene(), *catalog->GetHandData(1), nullptr); });
+        EXPECT_NE(errors.find(c.fault), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.inner), std::string::npos) << errors;
+        EXPECT_EQ(rt.GetScene().LiveObjectCount(), objectsBefore);
+        // The level whose entry is sound still builds its hand.
+        EXPECT_NE(Game::Scripts::InGame::ArmSystem::Arm::SpawnHand(rt.GetScene(), *catalog->GetHandData(20), nullptr), nullptr);
+
+        Engine::Content::SetRoot(content.Dir());   // as `orvane validate` starts: nothing read yet
+        const std::vector<std::string> all = Engine::Content::ValidateAll();
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& e) { return e.find(c.validated) == 0; }))
+            << testing::PrintToString(all);
     }
 }
 
