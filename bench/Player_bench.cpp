@@ -129,5 +129,13 @@ BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
     ->Args({1, 1})
     ->Args({1, 6})
     ->Unit(benchmark::kMicrosecond);
+// The longest road for a fixed number of frames, for instruction profiles that compare like with like:
+// valgrind --tool=callgrind --toggle-collect='*TimedFrame*' orvane_bench --benchmark_filter=FrameProfile
+BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
+    ->Name("BM_ShippedLevelFrameProfile")
+    ->ArgNames({"random", "index"})
+    ->Args({0, 29})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
