@@ -510,7 +510,7 @@ void Scene::RunPendingStarts() {
 
 // ---- per-frame hooks ----
 
-bool Scene::WantsHook(const Component& c, int list) {
+inline bool Scene::WantsHook(const Component& c, int list) {
     const auto bit = static_cast<uint8_t>(1u << list);
     if (!c._enabledCalled || (*c._baseHooks & bit) || !c.IsAlive()) return false;
     return list != 0 || !c._updatesAsleep;
