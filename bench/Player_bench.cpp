@@ -93,6 +93,10 @@ BENCHMARK(BM_ShippedLevelFrameWithThePlayerRunning)
     ->Args({1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// The timed frame of the benchmark below, kept out of line so that an instruction profile can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*'), apart from the level loads between runs.
+[[gnu::noinline]] void TimedFrame(Engine::Runtime& rt) { rt.Step(kDt); }
+
 // The same frame with everything on the road live: the level is loaded again (outside the timing) whenever
 // the figure nears its end, so every door, button, block, obstacle, floor and pick-up is met fresh, holes
 // dug and pick-ups flying included.
@@ -109,7 +113,7 @@ void BM_ShippedLevelFrameWithEveryTargetLive(benchmark::State& state) {
             state.ResumeTiming();
             if (!level.ok) break;
         }
-        level.rt->Step(kDt);
+        TimedFrame(*level.rt);
     }
     if (!level.ok) state.SkipWithError("the level did not start again");
 }
@@ -124,6 +128,14 @@ BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 6})
+    ->Unit(benchmark::kMicrosecond);
+// The longest road for a fixed number of frames, for instruction profiles that compare like with like:
+// valgrind --tool=callgrind --toggle-collect='*TimedFrame*' orvane_bench --benchmark_filter=FrameProfile
+BENCHMARK(BM_ShippedLevelFrameWithEveryTargetLive)
+    ->Name("BM_ShippedLevelFrameProfile")
+    ->ArgNames({"random", "index"})
+    ->Args({0, 29})
+    ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

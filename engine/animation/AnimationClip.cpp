@@ -94,6 +94,10 @@ void AnimationClip::OnValidate(LoadContext& ctx) {
     }
 }
 
+bool AnimationTrack::IsConstant() const {
+    return std::all_of(keys.begin(), keys.end(), [&](const AnimationKey& k) { return k.value == keys.front().value; });
+}
+
 Vector3 AnimationTrack::Sample(float time) const {
     if (keys.empty()) return Vector3(0.0f);
     if (!(time > keys.front().time)) return keys.front().value;

@@ -34,6 +34,8 @@ struct AnimationTrack {
 
     // The value at `time` seconds: linear between keys, the end keys held outside them.
     Vector3 Sample(float time) const;
+    // Every key holds the same value, so Sample gives it at any time (a pose held still).
+    bool IsConstant() const;
 };
 
 class AnimationClip final : public Asset {

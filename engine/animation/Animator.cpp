@@ -63,6 +63,13 @@ struct Animator::Impl {
 
     Pose scratchA, scratchB, currentPose, previousPose, mixed, snapshot;
     const Pose* lastOutput = nullptr;
+    // What `currentPose` was sampled from, so that a pose that stands still is not sampled again. A state of
+    // one clip gives the same pose at the same time; one whose every track is constant, at any time. A blend
+    // also depends on its parameter, and is always sampled.
+    enum class Sampling : uint8_t { Always, ByTime, Still };
+    std::vector<Sampling> sampling;   // by state
+    bool poseKnown = false;
+    Playing posePlaying;
 
     std::vector<std::string> warned;   // unknown state names already reported
     AnimatorSystem* system = nullptr;
@@ -140,6 +147,17 @@ struct Animator::Impl {
         SampleMotion(s.motions[b.first], p.time, scratchA);
         SampleMotion(s.motions[b.first + 1], p.time, scratchB);
         Mix(scratchA, scratchB, b.weight, out);
+    }
+
+    // Samples the current state into `currentPose`, unless it holds that state's pose at this time already.
+    void SampleCurrent() {
+        const Sampling how = sampling[static_cast<size_t>(current.state)];
+        if (poseKnown && posePlaying.state == current.state &&
+            (how == Sampling::Still || (how == Sampling::ByTime && posePlaying.time == current.time)))
+            return;
+        SampleState(current, currentPose);
+        poseKnown = true;
+        posePlaying = current;
     }
 
     void Write(const Pose& pose) const {
@@ -221,7 +239,15 @@ bool Animator::EnsureBound() const {
     m.previous = {};
     m.fading = false;
     m.lastOutput = nullptr;
+    m.poseKnown = false;
+    m.sampling.clear();
     if (!controller) return false;
+    for (const AnimatorState& state : controller->states) {
+        const AnimationClip* clip = state.motions.size() == 1 ? state.motions[0].clip.get() : nullptr;
+        const bool still = clip && std::all_of(clip->tracks.begin(), clip->tracks.end(),
+                                               [](const AnimationTrack& t) { return t.IsConstant(); });
+        m.sampling.push_back(!clip ? Impl::Sampling::Always : still ? Impl::Sampling::Still : Impl::Sampling::ByTime);
+    }
     for (const AnimatorChannel& channel : controller->channels) {
         Transform* t = transform().Find(channel.path);
         if (!t)
@@ -318,7 +344,7 @@ void Animator::Evaluate(float deltaTime) {
     if (!std::isfinite(deltaTime) || deltaTime < 0.0f) deltaTime = 0.0f;
 
     m.Advance(m.current, deltaTime);
-    m.SampleState(m.current, m.currentPose);
+    m.SampleCurrent();
     m.lastOutput = &m.currentPose;
     if (m.fading) {
         m.fadeElapsed += deltaTime;

@@ -1,5 +1,6 @@
 #include "engine/camera/CameraSystem.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -47,11 +48,6 @@ void DropDead(std::vector<Ref<T>>& list) {
     std::erase_if(list, [](const Ref<T>& r) { return r.Get() == nullptr; });
 }
 
-// A rig's child is driven by the rig, never on its own.
-bool IsRigChild(const VirtualCamera& cam) {
-    const Transform* parent = cam.transform().Parent();
-    return parent && parent->gameObject().GetComponent<StateDrivenCamera>() != nullptr;
-}
 
 }  // namespace
 
@@ -78,10 +74,17 @@ void CameraSystem::Tick() {
         if (rig->HasOutput() && (!bestRig || rig->priority > bestRig->priority)) bestRig = rig;
     }
 
+    // A rig's child is driven by the rig, never on its own. Every live rig is registered here, so a camera
+    // is a rig's child when its parent is one of these.
+    _rigTransforms.clear();
+    for (const Ref<StateDrivenCamera>& rig : _rigs)
+        if (rig) _rigTransforms.push_back(&rig->transform());
     VirtualCamera* bestCamera = nullptr;
     for (size_t i = 0; i < _virtualCameras.size(); ++i) {
         VirtualCamera* cam = _virtualCameras[i].Get();
-        if (!cam || !cam->IsActiveAndEnabled() || IsRigChild(*cam)) continue;
+        if (!cam || !cam->IsActiveAndEnabled()) continue;
+        const Transform* parent = cam->transform().Parent();
+        if (parent && std::find(_rigTransforms.begin(), _rigTransforms.end(), parent) != _rigTransforms.end()) continue;
         cam->UpdateCameraState(dt);
         if (!bestCamera || cam->priority > bestCamera->priority) bestCamera = cam;
     }

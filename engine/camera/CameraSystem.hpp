@@ -16,6 +16,7 @@ class Runtime;
 class Camera;
 class VirtualCamera;
 class StateDrivenCamera;
+class Transform;
 
 class CameraSystem {
 public:
@@ -47,6 +48,7 @@ private:
     std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<VirtualCamera>> _virtualCameras;
     std::vector<Ref<StateDrivenCamera>> _rigs;
+    std::vector<const Transform*> _rigTransforms;   // scratch of one phase
     Ref<StateDrivenCamera> _drivingRig;
     Ref<VirtualCamera> _drivingCamera;
 };

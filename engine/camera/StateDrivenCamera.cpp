@@ -6,6 +6,7 @@
 
 #include "engine/services/Log.hpp"
 #include "engine/content/Registration.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/camera/CameraFieldCodecs.hpp"
 #include "engine/camera/CameraSystem.hpp"
@@ -137,11 +138,22 @@ void StateDrivenCamera::PickInitialState() {
     if (!ChildCameras().empty()) SetState(0);
 }
 
+const std::vector<Ref<VirtualCamera>>& StateDrivenCamera::CachedChildCameras() {
+    const uint64_t parents = Scene::ParentChanges();
+    const uint64_t cameras = VirtualCamera::Changes();
+    if (_childCamerasKnown && _childCamerasParents == parents && _childCamerasCameras == cameras) return _childCameras;
+    _childCameras.clear();
+    for (VirtualCamera* cam : ChildCameras()) _childCameras.emplace_back(cam);
+    _childCamerasKnown = true;
+    _childCamerasParents = parents;
+    _childCamerasCameras = cameras;
+    return _childCameras;
+}
+
 void StateDrivenCamera::PickByPriority() {
     VirtualCamera* best = nullptr;
-    const Transform& t = transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        auto* cam = t.GetChild(i)->gameObject().GetComponent<VirtualCamera>();
+    for (const Ref<VirtualCamera>& ref : CachedChildCameras()) {
+        VirtualCamera* cam = ref.Get();
         if (cam && cam->IsActiveAndEnabled() && (!best || cam->priority > best->priority)) best = cam;
     }
     // With no live child the output holds where it is.
@@ -153,9 +165,8 @@ void StateDrivenCamera::PickByPriority() {
 void StateDrivenCamera::UpdateRig(float deltaTime, float unscaledDeltaTime) {
     Transform* inheritedFollow = follow.Get();
     Transform* inheritedLookAt = lookAt.Get();
-    const Transform& t = transform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        auto* cam = t.GetChild(i)->gameObject().GetComponent<VirtualCamera>();
+    for (const Ref<VirtualCamera>& ref : CachedChildCameras()) {
+        VirtualCamera* cam = ref.Get();
         if (cam && cam->IsActiveAndEnabled()) cam->UpdateCameraState(deltaTime, inheritedFollow, inheritedLookAt);
     }
     if (selection == CameraSelection::Priority) PickByPriority();

@@ -78,11 +78,18 @@ public:
     std::vector<CameraBlendDefinition> customBlends;
 
 private:
+    // The camera on each direct child that has one, in child order, kept until a parent changes anywhere or a
+    // virtual camera wakes up or goes (a destroyed one reads as null).
+    const std::vector<Ref<VirtualCamera>>& CachedChildCameras();
     void SwitchTo(VirtualCamera* camera, const std::string& fromKey, const std::string& toKey);
     void PickInitialState();
     void PickByPriority();
 
     CameraBlender _blender;
+    std::vector<Ref<VirtualCamera>> _childCameras;
+    uint64_t _childCamerasParents = 0;
+    uint64_t _childCamerasCameras = 0;
+    bool _childCamerasKnown = false;
     std::string _state;
     bool _picked = false;   // a camera was chosen (by a switch or the initial state)
 };

@@ -32,9 +32,18 @@ void VirtualCamera::OnValidate(LoadContext& ctx) {
     if (lookAtDamping < 0.0f) ctx.Error("lookAtDamping must not be negative");
 }
 
+namespace {
+uint64_t g_virtualCameraChanges = 0;
+}  // namespace
+
+uint64_t VirtualCamera::Changes() { return g_virtualCameraChanges; }
+
 void VirtualCamera::Awake() {
+    ++g_virtualCameraChanges;
     if (CameraSystem* system = CameraSystem::Current()) system->Register(*this);
 }
+
+void VirtualCamera::OnDestroy() { ++g_virtualCameraChanges; }
 
 CameraPose VirtualCamera::Pose() const {
     const Transform& t = transform();

@@ -44,6 +44,11 @@ public:
 
     void Awake() override;
     void OnEnable() override { _primed = false; }
+    void OnDestroy() override;
+
+    // Counts every virtual camera that wakes up or is destroyed, in any scene: rigs compare it (with
+    // Scene::ParentChanges) to tell that the cameras among their children may have changed.
+    static uint64_t Changes();
 
     int priority = 10;
     Ref<Transform> follow;

@@ -24,6 +24,12 @@ void Component::SetEnabled(bool enabled) {
     if (IsAlive()) _gameObject->scene().OnEnabledChanged(*this);
 }
 
+void Component::WakeUpdates() {
+    if (!_updatesAsleep) return;
+    _updatesAsleep = false;
+    if (_registered && IsAlive()) _gameObject->scene().Relist(*this);
+}
+
 RoutineId Component::StartRoutine(Routine routine) { return _gameObject->scene().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { _gameObject->scene().StopRoutine(id); }
 void Component::StopAllRoutines() { _gameObject->scene().StopRoutinesOf(*this); }

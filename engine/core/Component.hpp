@@ -39,14 +39,23 @@ public:
     // The registered type name, or the demangled C++ name for unregistered types.
     std::string TypeName() const;
 
-    // Engine hooks. The base Update/FixedUpdate/LateUpdate mark themselves as not overridden so the frame
-    // loop skips them afterwards: overrides never call the base versions.
+    // A component whose Update has nothing to do until something happens to it (an effect with nothing
+    // alive) leaves the frame's Update walk, so it costs nothing per frame; waking puts it back in its place
+    // in creation order, in time for the rest of the walk under way when that has not passed it yet. Code
+    // that gives a sleeping component work must wake it.
+    void SleepUpdates() { _updatesAsleep = true; }
+    void WakeUpdates();
+    bool UpdatesAsleep() const { return _updatesAsleep; }
+
+    // Engine hooks. The base Update/FixedUpdate/LateUpdate mark the component's type as not overriding them
+    // so the frame loop leaves every component of the type out of that walk: overrides never call the base
+    // versions.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { _skip |= SkipUpdate; }
-    virtual void FixedUpdate() { _skip |= SkipFixedUpdate; }
-    virtual void LateUpdate() { _skip |= SkipLateUpdate; }
+    virtual void Update() { MarkBaseHook(SkipUpdate); }
+    virtual void FixedUpdate() { MarkBaseHook(SkipFixedUpdate); }
+    virtual void LateUpdate() { MarkBaseHook(SkipLateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -58,15 +67,22 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class ContentBuilder;
+    // One bit per per-frame hook (Update, FixedUpdate, LateUpdate), in the order of the scene's hook lists.
     enum : uint8_t { SkipUpdate = 1, SkipFixedUpdate = 2, SkipLateUpdate = 4 };
+    void MarkBaseHook(uint8_t hook) {
+        if (_baseHooks) *_baseHooks |= hook;
+    }
 
     GameObject* _gameObject = nullptr;
+    uint8_t* _baseHooks = nullptr;   // the hooks this component's type leaves to the base (shared by the type)
+    uint64_t _order = 0;             // place in creation order, given when the scene lists the component
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;
     bool _registered = false;
-    uint8_t _skip = 0;
+    bool _updatesAsleep = false;
+    uint8_t _listed = 0;             // the hook lists that hold it (or will, once its wake is merged)
 };
 
 }  // namespace Engine

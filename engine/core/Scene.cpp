@@ -100,7 +100,15 @@ void Scene::Register(GameObject& obj) {
 
 void Scene::Enlist(Component& c) {
     _components.push_back(&c);
-    for (auto& list : _hookLists) list.push_back(&c);
+    c._order = _nextOrder++;
+    c._baseHooks = &_baseHooksOfType.try_emplace(&typeid(c), uint8_t{0}).first->second;
+    // Listed at once, as it is made: a tree built inactive leaves at the next walk.
+    for (int l = 0; l < 3; ++l) {
+        const auto bit = static_cast<uint8_t>(1u << l);
+        if (*c._baseHooks & bit) continue;
+        c._listed |= bit;
+        _hooks[l].list.push_back(&c);
+    }
     if (_kinds.empty()) return;
     std::vector<int8_t>& known = KnownKinds(c);
     for (size_t k = 0; k < _kinds.size(); ++k)
@@ -170,6 +178,7 @@ void Scene::Activate(GameObject& obj) {
         if (!obj.ActiveInHierarchy() || !obj.IsAlive()) return;  // Awake may deactivate or destroy it
         if (c->IsAlive() && c->_enabled && !c->_enabledCalled) {
             c->_enabledCalled = true;
+            obj.scene().Relist(*c);
             if (!c->_started) obj.scene()._pendingStart.emplace_back(c);
             Hooks::Invoke(*c, "OnEnable", [c] { c->OnEnable(); });
         }
@@ -212,6 +221,7 @@ void Scene::OnComponentAdded(GameObject& obj, Component& c) {
     Hooks::Invoke(c, "Awake", [&c] { c.Awake(); });
     if (c.IsAlive() && c._enabled && obj.ActiveInHierarchy() && !c._enabledCalled) {
         c._enabledCalled = true;
+        Relist(c);
         _pendingStart.emplace_back(&c);
         Hooks::Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
     }
@@ -226,6 +236,7 @@ void Scene::OnEnabledChanged(Component& c) {
     }
     if (c._enabled && !c._enabledCalled) {
         c._enabledCalled = true;
+        Relist(c);
         if (!c._started) _pendingStart.emplace_back(&c);
         Hooks::Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
     } else if (!c._enabled && c._enabledCalled) {
@@ -362,7 +373,10 @@ void Scene::FreeDead() {
     // components' own list, so sweeping them all costs no more than working out which ones to sweep.
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
     for (auto& kind : _kinds) std::erase_if(kind.list, [](Component* c) { return !c->IsAlive(); });
-    for (auto& list : _hookLists) std::erase_if(list, [](Component* c) { return !c->IsAlive(); });
+    for (HookList& h : _hooks) {
+        std::erase_if(h.list, [](Component* c) { return !c->IsAlive(); });
+        std::erase_if(h.woken, [](Component* c) { return !c->IsAlive(); });
+    }
     std::erase_if(_pendingStart, [](const Ref<Component>& r) { return !r; });
 
     auto hasDeadAncestor = [](const GameObject* o) {
@@ -422,7 +436,10 @@ void Scene::ClearAll() {
     _roots.clear();
     _components.clear();
     for (auto& kind : _kinds) kind.list.clear();
-    for (auto& list : _hookLists) list.clear();
+    for (HookList& h : _hooks) {
+        h.list.clear();
+        h.woken.clear();
+    }
     _pendingStart.clear();
     _delayed.clear();
     for (auto& r : _routines)
@@ -491,34 +508,98 @@ void Scene::RunPendingStarts() {
     }
 }
 
-// One per-frame hook over every started, enabled, live component, in creation order. Components added during
-// the walk wait for the next frame; one whose hook is the base's empty one is skipped from then on.
+// ---- per-frame hooks ----
+
+inline bool Scene::WantsHook(const Component& c, int list) {
+    const auto bit = static_cast<uint8_t>(1u << list);
+    if (!c._enabledCalled || (*c._baseHooks & bit) || !c.IsAlive()) return false;
+    return list != 0 || !c._updatesAsleep;
+}
+
+void Scene::Relist(Component& c) {
+    if (!c._registered) return;
+    for (int l = 0; l < 3; ++l) {
+        const auto bit = static_cast<uint8_t>(1u << l);
+        if ((c._listed & bit) || !WantsHook(c, l)) continue;
+        c._listed |= bit;
+        _hooks[l].woken.push_back(&c);
+        _hooks[l].wokenSorted = false;
+    }
+}
+
+// The first component woken during the walk that comes after the one last reached and before `before`
+// (the place of the next listed one), and still wants the hook; nullptr when none does.
+Component* Scene::NextWoken(HookList& h, int list, uint64_t before) {
+    if (!h.wokenSorted) {
+        std::sort(h.woken.begin(), h.woken.end(), [](const Component* a, const Component* b) { return a->_order < b->_order; });
+        h.wokenSorted = true;
+    }
+    before = std::min(before, h.limit);
+    auto it = std::upper_bound(h.woken.begin(), h.woken.end(), h.cursor,
+                               [](uint64_t place, const Component* c) { return place < c->_order; });
+    for (; it != h.woken.end() && (*it)->_order < before; ++it) {
+        h.cursor = (*it)->_order;
+        if (WantsHook(**it, list)) return *it;
+    }
+    return nullptr;
+}
+
+void Scene::MergeWoken(HookList& h) {
+    if (h.woken.empty()) return;
+    const auto earlier = [](const Component* a, const Component* b) { return a->_order < b->_order; };
+    if (!h.wokenSorted) std::sort(h.woken.begin(), h.woken.end(), earlier);
+    h.wokenSorted = true;
+    const bool after = h.list.empty() || h.list.back()->_order < h.woken.front()->_order;
+    const auto middle = static_cast<std::ptrdiff_t>(h.list.size());
+    h.list.insert(h.list.end(), h.woken.begin(), h.woken.end());
+    h.woken.clear();
+    if (!after) std::inplace_merge(h.list.begin(), h.list.begin() + middle, h.list.end(), earlier);
+}
+
+// One per-frame hook over every started, enabled, live component that needs it, in creation order.
+// Components listed during the walk wait for the next frame; one woken during the walk runs at its place if
+// the walk has not passed it.
 template <auto Hook, int List>
-void Scene::RunHook(uint8_t skipFlag, const char* name) {
-    std::vector<Component*>& list = _hookLists[List];
+void Scene::RunHook(const char* name) {
+    HookList& h = _hooks[List];
+    MergeWoken(h);
+    std::vector<Component*>& list = h.list;
     const size_t n = list.size();
     // The walk compacts the list as it goes: entries [kept, at) are the stale places of what moved down.
     // Components listed by the hooks meanwhile follow after n and keep their place; if a hook throws, the
     // list is still whole.
     size_t kept = 0, at = 0;
+    h.cursor = 0;
+    h.limit = _nextOrder;
     struct Close {
-        std::vector<Component*>& list;
+        HookList& h;
         const size_t& kept;
         const size_t& at;
-        ~Close() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(at)); }
-    } close{list, kept, at};
-    while (at < n) {
-        Component* c = list[at++];
-        if (c->_skip & skipFlag) continue;   // the base's empty hook: never walked again
-        list[kept++] = c;
-        if (!c->_enabledCalled || !c->_started || !c->IsAlive()) continue;
+        ~Close() {
+            h.list.erase(h.list.begin() + static_cast<std::ptrdiff_t>(kept), h.list.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    } close{h, kept, at};
+    constexpr auto bit = static_cast<uint8_t>(1u << List);
+    for (;;) {
+        Component* c = h.woken.empty() ? nullptr : NextWoken(h, List, at < n ? list[at]->_order : h.limit);
+        if (!c) {
+            if (at >= n) break;
+            c = list[at++];
+            h.cursor = c->_order;
+            if (!WantsHook(*c, List)) {
+                c->_listed &= static_cast<uint8_t>(~bit);
+                continue;
+            }
+            list[kept++] = c;
+        }
+        if (!c->_started) continue;
         Hooks::Invoke(*c, name, [c] { (c->*Hook)(); });
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate, 1>(Component::SkipFixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook<&Component::Update, 0>(Component::SkipUpdate, "Update"); }
-void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate, 2>(Component::SkipLateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate, 1>("FixedUpdate"); }
+void Scene::RunUpdate() { RunHook<&Component::Update, 0>("Update"); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate, 2>("LateUpdate"); }
 
 void Scene::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < _components.size(); ++i) {

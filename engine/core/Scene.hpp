@@ -132,6 +132,8 @@ public:
     void OnComponentAdded(GameObject& obj, Component& c);
     void OnActiveChanged(GameObject& obj);
     void OnEnabledChanged(Component& c);
+    // Puts `c` back into the per-frame hook lists it has left and now belongs in (enabled, or woken).
+    void Relist(Component& c);
     bool Reparent(GameObject& obj, Transform* newParent);
     // Counts every change of parent in any scene (and so of the order among siblings): caches built from
     // the object tree compare it to tell that the tree was rearranged under them.
@@ -173,8 +175,12 @@ private:
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
     static void MarkTreeDead(GameObject& obj);
+    struct HookList;
     template <auto Hook, int List>
-    void RunHook(uint8_t skipFlag, const char* name);
+    void RunHook(const char* name);
+    static bool WantsHook(const Component& c, int list);
+    static Component* NextWoken(HookList& h, int list, uint64_t before);
+    static void MergeWoken(HookList& h);
     void Enlist(Component& c);
     static void RunDestroyHooks(GameObject& obj);
     static void DestroyComponent(Component& c);
@@ -201,10 +207,21 @@ private:
     };
     mutable std::deque<KindIndex> _kinds;   // a deque: a list handed out stays put when another kind joins
     mutable std::unordered_map<const std::type_info*, std::vector<int8_t>> _kindsOfType;
-    // The components each per-frame hook still walks (Update, FixedUpdate, LateUpdate), in creation order:
-    // one whose hook turned out to be the base's empty one leaves its list, so a level full of objects
-    // without that hook costs nothing per frame for it.
-    std::vector<Component*> _hookLists[3];
+    // The components each per-frame hook walks (Update, FixedUpdate, LateUpdate), in creation order. A walk
+    // drops what does not need the hook now: components of a type that leaves it to the base, disabled or
+    // inactive ones, and sleeping ones (Update). Those that come back wait in `woken` and join at their
+    // place in creation order when the next walk begins; the walk under way runs those it has not passed.
+    struct HookList {
+        std::vector<Component*> list;
+        std::vector<Component*> woken;
+        bool wokenSorted = true;
+        uint64_t cursor = 0;   // while walking: the place of the component last reached
+        uint64_t limit = 0;    // while walking: components listed from this place on wait for the next walk
+    };
+    HookList _hooks[3];
+    uint64_t _nextOrder = 1;
+    // By dynamic type: the per-frame hooks it leaves to the base, learnt from the first base call.
+    std::unordered_map<const std::type_info*, uint8_t> _baseHooksOfType;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<GameObject*> _deadObjects;
     std::vector<Component*> _deadComponents;

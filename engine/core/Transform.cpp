@@ -76,6 +76,7 @@ void Transform::UpdateWorld() const {
         _worldScale = _localScale;
     }
     _worldRotation = ComposeWorldRotation();
+    _inverseKnown = false;
     _dirty = false;
 }
 
@@ -106,7 +107,15 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
     return _world;
 }
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    const Matrix4& world = LocalToWorldMatrix();
+    if (!_inverseKnown) {
+        if (!_worldInverse) _worldInverse = std::make_unique<Matrix4>();
+        *_worldInverse = glm::inverse(world);
+        _inverseKnown = true;
+    }
+    return *_worldInverse;
+}
 
 Vector3 Transform::Position() const {
     const Matrix4& m = LocalToWorldMatrix();

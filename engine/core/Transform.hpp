@@ -110,6 +110,10 @@ private:
     mutable Matrix4 _world{1.0f};
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 _worldScale{1.0f};
+    // The inverse of `_world`, kept for as long as `_world` stands: a parent that stays put while its
+    // children are placed in world space (cameras, pick-ups) inverts its matrix once. Made on first use.
+    mutable std::unique_ptr<Matrix4> _worldInverse;
+    mutable bool _inverseKnown = false;
 };
 
 }  // namespace Engine

@@ -470,6 +470,15 @@ bool Shape::Overlap(const Shape& a, const Shape& b) {
     };
     if (a.kind == Kind::Sphere && b.kind == Kind::Box) return sphereBox(a, b);
     if (a.kind == Kind::Box && b.kind == Kind::Sphere) return sphereBox(b, a);
+    // Two boxes meet when the centre of one lies inside the other; the fifteen axes are then needed only
+    // near the other's faces, where rounding could tip the answer (a hand well inside a target's volume
+    // while it turns is the common case).
+    auto deepInside = [](const Vector3& p, const Shape& box) {
+        const Vector3 l = glm::abs(ToLocal(box, p));
+        const Vector3 margin = Vector3(1e-3f) + 1e-4f * (glm::abs(box.center) + box.halfExtents);
+        return glm::all(glm::lessThanEqual(l + margin, box.halfExtents));
+    };
+    if (a.kind == Kind::Box && b.kind == Kind::Box && (deepInside(a.center, b) || deepInside(b.center, a))) return true;
     Vector3 n;
     float d;
     return Penetration(a, b, n, d);

@@ -56,6 +56,7 @@ void ParticleSystem::Play() {
     // One draw per cycle from the shared generator; the rest comes from the system's own sequence.
     _rng = Random::NextBits() | 1u;
     _playing = true;
+    WakeUpdates();
     _cycleTime = 0.0f;
     _emitDebt = 0.0f;
     Emit(burstCount);
@@ -77,6 +78,7 @@ float ParticleSystem::NextFloat() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) WakeUpdates();
     const int cap = std::clamp(maxParticles, 1, kParticleCap);
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < cap; ++i) Spawn();
 }
@@ -108,7 +110,13 @@ void ParticleSystem::Spawn() {
     _particles.push_back(p);
 }
 
+// With nothing alive and nothing to send out, the system sleeps until Play or Emit gives it work: a level's
+// many idle effects then cost nothing per frame.
 void ParticleSystem::Update() {
+    if (!IsAlive()) {
+        SleepUpdates();
+        return;
+    }
     const float dt = Time::DeltaTime();
     if (dt <= 0.0f) return;
     const float g = Finite(gravity);

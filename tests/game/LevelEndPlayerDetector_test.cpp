@@ -52,6 +52,18 @@ TEST_F(LevelEndPlayerDetectorTest, EachCheckFiresOnceAtItsDistance) {
     EXPECT_EQ(farAways, 1);
 }
 
+// Without checks a detector sleeps; asking for them later wakes it.
+TEST_F(LevelEndPlayerDetectorTest, ChecksAskedForAfterFramesWithoutThemStillFire) {
+    RunningPlayer();
+    Step(8);
+    EXPECT_TRUE(detector->UpdatesAsleep());
+    detector->Initialize();
+    Step(64 * 2 + 8);   // z ≈ 21
+    EXPECT_EQ(befores, 1);
+    Step(64);
+    EXPECT_EQ(farAways, 1);
+}
+
 TEST_F(LevelEndPlayerDetectorTest, ChecksStaySilentUntilInitializedOrWhenSwitchedOff) {
     RunningPlayer();
     Step(4 * 64);

@@ -109,6 +109,42 @@ TEST(ParticleSystemSim, BurstEmissionLifetimeAndStop) {
     EXPECT_FALSE(s.ps->IsAlive());
 }
 
+// An idle system leaves the frame's walk; Play and Emit bring it back, so what they send out flies, emits
+// on and dies as it would have had the system never slept.
+TEST(ParticleSystemSim, AnIdleSystemSleepsAndPlayOrEmitWakesIt) {
+    struct Case {
+        const char* name;
+        void (*wake)(Engine::ParticleSystem&);
+        size_t aliveAfterHalfASecond;   // lifetime 0.25 s, no gravity
+    };
+    const Case cases[] = {
+        {"Play: the burst, then 20 a second", [](Engine::ParticleSystem& p) { p.Play(); }, 5u},
+        {"Emit on a stopped system", [](Engine::ParticleSystem& p) { p.Emit(3); }, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Particles s([](Engine::ParticleSystem& p) {
+            p.burstCount = 4;
+            p.emissionRate = 20.0f;
+            p.lifetime = 0.25f;
+        });
+        s.Frames(3);
+        EXPECT_TRUE(s.ps->UpdatesAsleep());
+        c.wake(*s.ps);
+        EXPECT_FALSE(s.ps->UpdatesAsleep());
+        const Vector3 start = s.ps->Particles().at(0).position;
+        s.Frames(6);
+        ASSERT_FALSE(s.ps->Particles().empty());
+        EXPECT_GT(glm::distance(s.ps->Particles().at(0).position, start), 0.1f);   // it flies
+        s.Frames(24);
+        EXPECT_EQ(s.ps->Particles().size(), c.aliveAfterHalfASecond);
+        s.ps->Stop();
+        s.Frames(16);
+        EXPECT_FALSE(s.ps->IsAlive());
+        EXPECT_TRUE(s.ps->UpdatesAsleep());
+    }
+}
+
 TEST(ParticleSystemSim, ANonLoopingCycleEndsAfterItsDurationAndTheCapHolds) {
     Particles s([](Engine::ParticleSystem& p) {
         p.looping = false;

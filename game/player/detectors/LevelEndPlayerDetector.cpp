@@ -1,6 +1,7 @@
 #include "game/player/detectors/LevelEndPlayerDetector.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/content/Registration.hpp"
@@ -27,13 +28,21 @@ void LevelEndPlayerDetector::Initialize() {
         _detectorUpdateFunc.push_back(&LevelEndPlayerDetector::CheckBeforeInteraction);
     if (checkFarAwayInteraction && !_isFarAwayInteractionCompleted)
         _detectorUpdateFunc.push_back(&LevelEndPlayerDetector::CheckFarAwayInteraction);
+    if (!_detectorUpdateFunc.empty()) WakeUpdates();
 }
 
+// Without checks the detector sleeps until Initialize starts some: the bonus section's many columns then
+// cost nothing per frame.
 void LevelEndPlayerDetector::Update() {
-    if (_detectorUpdateFunc.empty()) return;
-    // A copy: a check removes itself while the list is walked.
-    const std::vector<DetectorUpdate> checks = _detectorUpdateFunc;
-    for (DetectorUpdate check : checks) (this->*check)();
+    if (_detectorUpdateFunc.empty()) {
+        SleepUpdates();
+        return;
+    }
+    // A copy: a check removes itself while the list is walked. There are at most two.
+    std::array<DetectorUpdate, 2> checks{};
+    const size_t n = std::min(_detectorUpdateFunc.size(), checks.size());
+    std::copy_n(_detectorUpdateFunc.begin(), n, checks.begin());
+    for (size_t i = 0; i < n; ++i) (this->*checks[i])();
 }
 
 void LevelEndPlayerDetector::CheckBeforeInteraction() {

@@ -341,6 +341,38 @@ TEST(StateDrivenCameraPriorityTest, TheHighestPriorityLiveChildWinsAndChangesBle
     EXPECT_TRUE(log.Contains("picks its camera by priority"));
 }
 
+// The rig's children change while it runs: a camera that joins it takes part from the next frame, one moved
+// out of it drives on its own, and a destroyed one drops out.
+TEST(StateDrivenCameraPriorityTest, CamerasThatJoinOrLeaveTheRigCountFromTheNextFrame) {
+    TestSupport::TempContent content;
+    content.Write("templates/Manual.json", PriorityRig);
+    Runtime rt;
+    CameraTest::MakeMainCamera(rt);
+    auto* rig = rt.GetScene().Instantiate("Manual").GetComponent<StateDrivenCamera>();
+    auto cam = [&](const char* n) -> VirtualCamera& { return *rig->transform().Find(n)->gameObject().GetComponent<VirtualCamera>(); };
+    const CameraSystem& system = rt.Service<CameraSystem>();
+    rt.Step(Dt);
+    EXPECT_EQ(rig->ActiveCamera(), &cam("B"));
+
+    GameObject& d = rt.GetScene().CreateGameObject("D", &rig->transform());
+    VirtualCamera& joined = d.AddComponent<VirtualCamera>();
+    joined.priority = 40;
+    rt.Step(Dt);
+    EXPECT_EQ(rig->ActiveCamera(), &joined);
+    EXPECT_EQ(system.DrivingRig(), rig);
+
+    d.transform().SetParent(nullptr);
+    rt.Step(Dt);
+    EXPECT_EQ(rig->ActiveCamera(), &cam("B"));
+    EXPECT_EQ(system.DrivingCamera(), &joined);   // free now, and above the rig's priority
+
+    Scene::Destroy(&d);
+    Scene::Destroy(&cam("B"));
+    rt.Step(Dt);
+    EXPECT_EQ(rig->ActiveCamera(), &cam("C"));
+    EXPECT_EQ(system.DrivingRig(), rig);
+}
+
 TEST(StateDrivenCameraContentTest, BadRigContentIsRefusedWithItsPath) {
     TestSupport::TempContent content;
     const std::string cams = R"(, "children": [{"name": "Cam", "components": [{"type": "VirtualCamera"}]}]})";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,6 +228,106 @@ TEST_F(LifecycleTest, EachUpdateRunsOnceAFrameInCreationOrderWhateverTheWalkMeet
     EXPECT_EQ(Journal(), (Names{"U0", "U1"}));
     EXPECT_EQ(frame(), (Names{"U0", "U1", "U3", "Spawned"}));
     EXPECT_EQ(frame(), (Names{"U0", "U1", "U3", "Spawned"}));
+}
+
+// Notes its name in every Update and, `skip` Updates after it is handed something to do, does it once.
+class Sleeper : public Component {
+public:
+    void After(int updates, std::function<void()> fn) {
+        skip = updates;
+        then = std::move(fn);
+    }
+    void Update() override {
+        Journal().push_back(gameObject().Name());
+        if (then && skip-- == 0) std::exchange(then, nullptr)();
+    }
+
+private:
+    int skip = 0;
+    std::function<void()> then;
+};
+
+// Components leave the walk while they need no Update (disabled, inactive, asleep) and come back at their
+// own place in creation order; one that comes back during the walk runs in that same walk when the walk has
+// not passed its place yet, exactly as if it had never left.
+TEST_F(LifecycleTest, ComponentsThatLeaveTheWalkComeBackAtTheirPlaceInCreationOrder) {
+    using Names = std::vector<std::string>;
+    using Row = std::vector<Sleeper*>;
+    struct Case {
+        const char* name;
+        std::function<void(Row&)> act;   // after the first frame; what it hands out happens in frame 3
+        std::vector<Names> frames;       // frames 2, 3 and 4
+    };
+    const Names all{"S0", "S1", "S2", "S3", "S4"};
+    const std::vector<Case> cases = {
+        {"disabled, enabled ahead of the walk",
+         [](Row& s) {
+             s[2]->SetEnabled(false);
+             s[1]->After(1, [&s] { s[2]->SetEnabled(true); });
+         },
+         {{"S0", "S1", "S3", "S4"}, all, all}},
+        {"disabled, enabled behind the walk",
+         [](Row& s) {
+             s[2]->SetEnabled(false);
+             s[4]->After(1, [&s] { s[2]->SetEnabled(true); });
+         },
+         {{"S0", "S1", "S3", "S4"}, {"S0", "S1", "S3", "S4"}, all}},
+        {"asleep, woken ahead of the walk",
+         [](Row& s) {
+             s[3]->SleepUpdates();
+             s[1]->After(1, [&s] { s[3]->WakeUpdates(); });
+         },
+         {{"S0", "S1", "S2", "S4"}, all, all}},
+        {"asleep, woken behind the walk",
+         [](Row& s) {
+             s[1]->SleepUpdates();
+             s[3]->After(1, [&s] { s[1]->WakeUpdates(); });
+         },
+         {{"S0", "S2", "S3", "S4"}, {"S0", "S2", "S3", "S4"}, all}},
+        {"several woken ahead, in reverse order",
+         [](Row& s) {
+             for (size_t i : {2u, 3u, 4u}) s[i]->SleepUpdates();
+             s[0]->After(1, [&s] {
+                 s[4]->WakeUpdates();
+                 s[2]->WakeUpdates();
+                 s[3]->WakeUpdates();
+             });
+         },
+         {{"S0", "S1"}, all, all}},
+        {"woken ahead and put back to sleep before the walk gets there",
+         [](Row& s) {
+             s[3]->SleepUpdates();
+             s[1]->After(1, [&s] {
+                 s[3]->WakeUpdates();
+                 s[3]->SleepUpdates();
+             });
+         },
+         {{"S0", "S1", "S2", "S4"}, {"S0", "S1", "S2", "S4"}, {"S0", "S1", "S2", "S4"}}},
+        {"object shown ahead of the walk",
+         [](Row& s) {
+             s[3]->gameObject().SetActive(false);
+             s[2]->After(1, [&s] { s[3]->gameObject().SetActive(true); });
+         },
+         {{"S0", "S1", "S2", "S4"}, all, all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime local;
+        Row row;
+        for (int i = 0; i < 5; ++i) {
+            GameObject& o = local.GetScene().CreateGameObject("S" + std::to_string(i));
+            o.AddComponent<Farewell>("neighbour");   // no Update of its own
+            row.push_back(&o.AddComponent<Sleeper>());
+        }
+        local.Step(1.0f / 60);
+        c.act(row);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            Journal().clear();
+            local.Step(1.0f / 60);
+            EXPECT_EQ(Journal(), c.frames[f]) << "frame " << f + 2;
+        }
+    }
+    Journal().clear();
 }
 
 // Freeing many objects at once takes them out of the middle of the lists: what stays keeps its order (roots

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -44,6 +48,34 @@ TEST(TransformTest, WorldPlacementComposesThroughTheHierarchyAndFollowsAMovingPa
     child.SetPosition({0, 5, 4});
     ExpectNear(child.LocalPosition(), {-2, 0, 0});
     ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+// A child put at a world position every frame while its ancestors move, turn and grow in between (and
+// while they stand still): it lands there each time, whatever the parent worked out before.
+TEST(TransformTest, AChildPlacedInWorldSpaceLandsThereAfterEveryMoveOfItsAncestors) {
+    Runtime rt;
+    auto& grand = rt.GetScene().CreateGameObject("Grand").transform();
+    auto& parent = rt.GetScene().CreateGameObject("Parent", &grand).transform();
+    auto& child = rt.GetScene().CreateGameObject("Child", &parent).transform();
+    parent.SetLocalPosition({1, 0, 0});
+    const std::vector<std::function<void()>> moves = {
+        [] {},
+        [&] { parent.SetLocalPosition({0, 3, 0}); },
+        [] {},
+        [&] { parent.SetLocalEulerAngles({0, 90, 0}); },
+        [&] { parent.SetLocalScale({2, 1, 0.5f}); },
+        [&] { grand.SetPosition({-4, 0, 7}); },
+        [&] { grand.SetEulerAngles({30, 0, 0}); },
+        [] {},
+    };
+    for (size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE("move " + std::to_string(i));
+        moves[i]();
+        const Vector3 target(static_cast<float>(i), 2.0f, -1.0f);
+        child.SetPosition(target);
+        ExpectNear(child.Position(), target);
+        ExpectNear(parent.TransformPoint(parent.InverseTransformPoint(target)), target);
+    }
 }
 
 TEST(TransformTest, SetParentKeepsOrResetsTheWorldPlacement) {

@@ -77,6 +77,33 @@ TEST(PhysicsShapeTest, OverlapAgreesWithSampledPointsForEveryPairOfKinds) {
     EXPECT_GT(overlapping, 300) << "the scene must exercise both answers";
 }
 
+// Two boxes where one's centre lies inside the other, just inside or just outside its faces, turned every
+// way, near the origin and far down a road: the quick answer for a centre well inside is the full test's.
+TEST(PhysicsShapeTest, BoxesWithACentreInsideTheOtherAgreeWithTheFullTest) {
+    RandomShapes rnd(20261224);
+    int inside = 0, apart = 0;
+    for (const Vector3 far : {Vector3(0.0f), Vector3(3.0f, 1.0f, 420.0f)}) {
+        for (int n = 0; n < 4000; ++n) {
+            const Vector3 half(rnd.Uniform(0.05f, 3.0f), rnd.Uniform(0.05f, 3.0f), rnd.Uniform(0.05f, 3.0f));
+            const Shape b = Shape::Box(far + rnd.InCube(2.0f), rnd.Rotation(), half);
+            // The small box's centre somewhere from well inside b to just past its faces.
+            const Vector3 local = half * Vector3(rnd.Uniform(-1.1f, 1.1f), rnd.Uniform(-1.1f, 1.1f), rnd.Uniform(-1.1f, 1.1f));
+            const Vector3 centre = b.center + b.axes[0] * local.x + b.axes[1] * local.y + b.axes[2] * local.z;
+            const Shape a = Shape::Box(centre, rnd.Rotation(),
+                                       Vector3(rnd.Uniform(0.01f, 0.4f), rnd.Uniform(0.01f, 0.4f), rnd.Uniform(0.01f, 0.4f)));
+            Vector3 normal;
+            float depth = 0.0f;
+            const bool full = Shape::Penetration(a, b, normal, depth);
+            SCOPED_TRACE("#" + std::to_string(n) + " at z " + std::to_string(far.z));
+            ASSERT_EQ(Shape::Overlap(a, b), full);
+            ASSERT_EQ(Shape::Overlap(b, a), full);
+            (full ? inside : apart)++;
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(apart, 100);
+}
+
 TEST(PhysicsShapeTest, PushOutByTheReportedDepthSeparates) {
     RandomShapes rnd(7);
     for (int n = 0; n < 3000; ++n) {
