@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace Render::Raster {
@@ -47,10 +48,23 @@ inline uint32_t Over(uint32_t d, const Premultiplied& s) {
     return rb | (ag << 8);
 }
 
+// `n` pixels of one value. The runs are short (a row of a triangle is a few dozen pixels), where
+// std::fill spends more on lining its vector stores up and finishing the rest one by one than on the
+// stores: here blocks of four pixels are stored unaligned, the last one overlapping the one before.
+inline void FillRun(uint32_t* out, int n, uint32_t value) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) out[i] = value;
+        return;
+    }
+    const uint32_t block[4] = {value, value, value, value};
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(out + i, block, sizeof block);
+    std::memcpy(out + n - 4, block, sizeof block);
+}
+
 // One colour mixed over a run of pixels (a loop the compiler turns into vector code).
 inline void OverRun(uint32_t* out, int n, const Premultiplied& s) {
     if (s.keep == 0) {
-        std::fill(out, out + n, s.rb | (s.ag << 8));
+        FillRun(out, n, s.rb | (s.ag << 8));
         return;
     }
     for (int i = 0; i < n; ++i) out[i] = Over(out[i], s);
@@ -71,14 +85,23 @@ struct Tint {
     }
 };
 
-// The first pixel whose centre lies at or after `v` (ceil(v − ½)), within [0, limit]. Cheaper than
-// std::ceil, which without SSE 4.1 is a dozen instructions, and this runs twice for every row of every triangle.
-inline int FirstCentre(float v, int limit) {
-    const float l = static_cast<float>(limit), u = v - 0.5f;
-    const float c = u > -1.0f ? (u < l ? u : l) : -1.0f;   // not a number: -1
-    const int t = static_cast<int>(c);   // towards zero: the ceiling for c ≤ 0, else one short when c has a fraction
-    return std::max(0, t + (static_cast<float>(t) < c ? 1 : 0));
+// The first pixel whose centre lies at or after `v` (ceil(v − ½)), within [0, limit], as a clamp and one
+// truncation: this runs twice for every row of every triangle, and std::ceil without SSE 4.1 is a dozen
+// instructions. A centre less than a billionth of a pixel past an edge counts as before it; both
+// triangles sharing the edge agree on that, so neither a gap nor an overlap comes of it. `v` is finite.
+inline int FirstCentre(double v, int limit) {
+    constexpr double kJustUnderHalf = 0.5 - 1e-9;
+    const double c = std::min(std::max(v, 0.5), static_cast<double>(limit) + 0.5);
+    return static_cast<int>(c + kJustUnderHalf);
 }
+
+// Where an edge crosses a row's centre line `py`: x = at0 + slope·py, from the edge's upper corner alone,
+// so that the two triangles sharing an edge find the same pixels on it from either side.
+struct Edge {
+    double at0, slope;
+    Edge(double x, double y, double s) : at0(x - s * y), slope(s) {}
+    double At(double py) const { return at0 + slope * py; }
+};
 
 // A triangle's corners sorted top to bottom, with twice its signed area.
 struct Corners {
@@ -113,19 +136,26 @@ struct Corners {
     template <class Span>
     void ForEachSpan(const SDL_Surface& target, Span&& span) const {
         const int w = target.w, h = target.h;
-        const int rowFirst = FirstCentre(y0, h), rowEnd = FirstCentre(y2, h);
         auto* pixels = static_cast<uint8_t*>(target.pixels);
-        // Each edge's run across per row, from its upper end (y2 > y0: a flat triangle has no area).
-        const float longSlope = (x2 - x0) / (y2 - y0);
-        const float upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f, lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-        for (int y = rowFirst; y < rowEnd; ++y) {
-            const float py = static_cast<float>(y) + 0.5f;
-            // Where the row's centre line crosses the long edge (v0–v2) and the short one it is beside.
-            const float xl = x0 + longSlope * (py - y0);
-            const float xs = py < y1 ? x0 + upperSlope * (py - y0) : x1 + lowerSlope * (py - y1);
-            const int first = FirstCentre(std::min(xl, xs), w), end = FirstCentre(std::max(xl, xs), w);
-            if (first >= end) continue;
-            span(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch), first, end, py);
+        // The rows above the middle corner lie between the long edge (v0–v2) and the upper one, those below
+        // between the long edge and the lower one; the winding says which side the long edge is on. In
+        // double, so a huge or nearly flat triangle stays exact.
+        const double dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1, dx2 = x2, dy2 = y2;
+        const Edge longEdge(dx0, dy0, (dx2 - dx0) / (dy2 - dy0));
+        const Edge shortEdges[2] = {Edge(dx0, dy0, y1 > y0 ? (dx1 - dx0) / (dy1 - dy0) : 0.0),
+                                    Edge(dx1, dy1, y2 > y1 ? (dx2 - dx1) / (dy2 - dy1) : 0.0)};
+        const bool longOnLeft = area > 0.0f;
+        const int rows[3] = {FirstCentre(y0, h), FirstCentre(y1, h), FirstCentre(y2, h)};
+        for (int part = 0; part < 2; ++part) {
+            const Edge& left = longOnLeft ? longEdge : shortEdges[part];
+            const Edge& right = longOnLeft ? shortEdges[part] : longEdge;
+            for (int y = rows[part]; y < rows[part + 1]; ++y) {
+                const double py = static_cast<double>(y) + 0.5;
+                const int first = FirstCentre(left.At(py), w), end = FirstCentre(right.At(py), w);
+                if (first < end)
+                    span(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch), first, end,
+                         static_cast<float>(py));
+            }
         }
     }
 };
@@ -146,7 +176,7 @@ void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b,
     if (uniform && blend && c0.a <= 0.0f) return;
     if (uniform && !blend) {
         const uint32_t solid = Pack(c0.r, c0.g, c0.b, c0.a);
-        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { std::fill(row + first, row + end, solid); });
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { FillRun(row + first, end - first, solid); });
         return;
     }
     if (uniform) {
