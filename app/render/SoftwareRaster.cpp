@@ -294,6 +294,26 @@ void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, cons
     }
 }
 
+Uint32 PremultipliedPixel(SDL_Color colour) {
+    const Premultiplied p = Premultiply(colour.r, colour.g, colour.b, colour.a);
+    return p.rb | (p.ag << 8);
+}
+
+void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y) {
+    if (!picture.pixels) return;
+    const int xFirst = std::max(0, x), xEnd = std::min(target.w, static_cast<int>(std::min<int64_t>(INT32_MAX, int64_t{x} + picture.width)));
+    const int yFirst = std::max(0, y), yEnd = std::min(target.h, static_cast<int>(std::min<int64_t>(INT32_MAX, int64_t{y} + picture.height)));
+    auto* pixels = static_cast<uint8_t*>(target.pixels);
+    for (int row = yFirst; row < yEnd; ++row) {
+        const Uint32* in = PictureRow(picture, row - y);
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(row) * target.pitch);
+        for (int col = xFirst; col < xEnd; ++col) {
+            const uint32_t s = in[col - x];
+            if (s) out[col] = Over(out[col], {s & 0x00FF00FFu, (s >> 8) & 0x00FF00FFu, 255 - (s >> 24)});
+        }
+    }
+}
+
 void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                   const Picture& texture) {
     if (!texture.pixels || texture.width < 1 || texture.height < 1 || a.color.a == 0) return;

@@ -32,6 +32,13 @@ Picture PictureOf(const SDL_Surface* surface);
 // stretched to it by the nearest pixel. Parts off the surface or the picture are left out.
 void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
 
+// A straight-alpha colour as a pixel of a premultiplied picture: alpha as it is, the colour multiplied by it.
+Uint32 PremultipliedPixel(SDL_Color colour);
+// A picture of premultiplied pixels (see PremultipliedPixel) mixed over the target as Copy mixes its
+// colours, with its top left corner on the pixel (x, y): for a picture tinted and shaped once and drawn at
+// many places (the clouds). Parts off the surface are left out.
+void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y);
+
 // A textured triangle blended over the pixels (same coverage rule as above): the texture coordinates
 // (0..1 over the picture) are interpolated and read at the nearest pixel, tinted by the first vertex's
 // colour.
