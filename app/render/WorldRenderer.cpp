@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/render/PrimitiveMesh.hpp"
 #include "app/render/SoftwareRaster.hpp"
@@ -177,22 +178,37 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
 
 void WorldRenderer::SortItems() {
     // By sorting order, then far to near, ties kept in the order they were added: one 64-bit key per item
-    // (the order, then the depth's bits turned so that integers compare as the floats do, reversed) and
-    // its index, sorted as plain numbers, is several times cheaper than a stable sort of the items.
-    _sortKeys.clear();
-    for (uint32_t i = 0; i < _items.size(); ++i) {
+    // (the order counted from the lowest one, then the depth's bits turned so that integers compare as the
+    // floats do, reversed), sorted a byte at a time from the lowest (a stable radix sort); a byte that every
+    // key shares (most of the order's: a frame holds a few neighbouring orders) costs no pass.
+    const size_t n = _items.size();
+    _sortKeys.resize(n);
+    _sortSpare.resize(n);
+    int lowest = 0;
+    for (size_t i = 0; i < n; ++i) lowest = i == 0 ? _items[i].order : std::min(lowest, _items[i].order);
+    uint32_t counts[8][256] = {};
+    for (uint32_t i = 0; i < n; ++i) {
         const float depth = _items[i].depth + 0.0f;   // −0 as 0
         uint32_t bits;
         std::memcpy(&bits, &depth, sizeof bits);
         bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;   // ascending with the float (depths are finite)
-        const uint64_t order = static_cast<uint32_t>(_items[i].order) ^ 0x80000000u;
-        _sortKeys.push_back({(order << 32) | ~bits, i});
+        const uint64_t order = static_cast<uint32_t>(static_cast<int64_t>(_items[i].order) - lowest);
+        const uint64_t key = (order << 32) | ~bits;
+        _sortKeys[i] = {key, i};
+        for (int b = 0; b < 8; ++b) ++counts[b][(key >> (8 * b)) & 0xFF];
     }
-    std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    SortKey* from = _sortKeys.data();
+    SortKey* to = _sortSpare.data();
+    for (int b = 0; b < 8 && n > 1; ++b) {
+        uint32_t* count = counts[b];
+        if (count[(from[0].key >> (8 * b)) & 0xFF] == n) continue;
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) at += std::exchange(count[d], at);
+        for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
     _sorted.clear();
-    for (const SortKey& k : _sortKeys) _sorted.push_back(_items[k.index]);
+    for (size_t i = 0; i < n; ++i) _sorted.push_back(_items[from[i].index]);
     _items.swap(_sorted);
 }
 

@@ -93,7 +93,7 @@ private:
 
     std::vector<SDL_Vertex> _vertices;
     std::vector<Item> _items, _sorted;
-    std::vector<SortKey> _sortKeys;
+    std::vector<SortKey> _sortKeys, _sortSpare;
     std::vector<SDL_Vertex> _batch;
     std::vector<Engine::Vector4> _clipScratch;
     std::vector<Engine::Vector3> _worldScratch;
