@@ -128,13 +128,10 @@ void FrameRenderer::DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[
     SDL_RenderFlush(_renderer);
     const int first = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
     const int end = std::min(_direct->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
-    auto* pixels = static_cast<Uint8*>(_direct->pixels);
     for (int y = first; y < end; ++y) {
         const float t = dst.h > 0.0f ? (static_cast<float>(y) + 0.5f - dst.y) / dst.h : 0.0f;
         const Engine::Color c = Engine::Math::Lerp(top, bottom, t);
-        const Uint32 px = 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b);
-        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * _direct->pitch);
-        std::fill(row, row + _direct->w, px);
+        Raster::FillRow(*_direct, y, 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b));
     }
 }
 

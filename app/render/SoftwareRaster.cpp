@@ -17,11 +17,6 @@ Rgba Of(const SDL_Color& c) {
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
 }
 
-uint32_t Pack(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-    return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
-}
-
 // x / 255 rounded to the nearest, exact for x in [0, 255·255].
 inline uint32_t Div255(uint32_t x) {
     x += 128;
@@ -50,14 +45,20 @@ inline uint32_t Over(uint32_t d, const Premultiplied& s) {
 
 // `n` pixels of one value. The runs are short (a row of a triangle is a few dozen pixels), where
 // std::fill spends more on lining its vector stores up and finishing the rest one by one than on the
-// stores: here blocks of four pixels are stored unaligned, the last one overlapping the one before.
+// stores: here blocks of four pixels are stored unaligned, two at a time, the last one overlapping the
+// one before.
 inline void FillRun(uint32_t* out, int n, uint32_t value) {
     if (n < 4) {
         for (int i = 0; i < n; ++i) out[i] = value;
         return;
     }
     const uint32_t block[4] = {value, value, value, value};
-    for (int i = 0; i + 4 < n; i += 4) std::memcpy(out + i, block, sizeof block);
+    int i = 0;
+    for (; i + 8 < n; i += 8) {
+        std::memcpy(out + i, block, sizeof block);
+        std::memcpy(out + i + 4, block, sizeof block);
+    }
+    if (i + 4 < n) std::memcpy(out + i, block, sizeof block);
     std::memcpy(out + n - 4, block, sizeof block);
 }
 
@@ -162,6 +163,11 @@ struct Corners {
 
 }  // namespace
 
+void FillRow(SDL_Surface& target, int y, Uint32 pixel) {
+    if (y < 0 || y >= target.h) return;
+    FillRun(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * target.pitch), target.w, pixel);
+}
+
 bool CanDrawInto(const SDL_Surface* surface) {
     if (!surface || !surface->pixels || SDL_MUSTLOCK(surface)) return false;
     const Uint32 f = surface->format->format;
@@ -171,23 +177,22 @@ bool CanDrawInto(const SDL_Surface* surface) {
 void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool blend) {
     Corners k;
     if (!k.Set(a, b, c)) return;
+    const auto same = [](const SDL_Color& p, const SDL_Color& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (same(a.color, b.color) && same(a.color, c.color)) {
+        // One colour (most faces): filled, or mixed over the pixels with the same weights for the whole
+        // triangle, in integers.
+        const SDL_Color& u = a.color;
+        if (!blend) {
+            const uint32_t solid = (uint32_t{u.a} << 24) | (uint32_t{u.r} << 16) | (uint32_t{u.g} << 8) | u.b;
+            k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { FillRun(row + first, end - first, solid); });
+            return;
+        }
+        if (u.a == 0) return;
+        const Premultiplied p = Premultiply(u.r, u.g, u.b, u.a);
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { OverRun(row + first, end - first, p); });
+        return;
+    }
     const Rgba c0 = Of(k.v[0]->color), c1 = Of(k.v[1]->color), c2 = Of(k.v[2]->color);
-    const bool uniform = std::equal(&c0.r, &c0.r + 4, &c1.r) && std::equal(&c0.r, &c0.r + 4, &c2.r);
-    if (uniform && blend && c0.a <= 0.0f) return;
-    if (uniform && !blend) {
-        const uint32_t solid = Pack(c0.r, c0.g, c0.b, c0.a);
-        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { FillRun(row + first, end - first, solid); });
-        return;
-    }
-    if (uniform) {
-        // One colour over the pixels: the same weights for the whole triangle, in integers.
-        const auto byte = [](float v) { return static_cast<uint32_t>(v + 0.5f); };
-        const Premultiplied p = Premultiply(byte(c0.r), byte(c0.g), byte(c0.b), byte(c0.a));
-        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) {
-            OverRun(row + first, end - first, p);
-        });
-        return;
-    }
     if (blend && std::equal(&c0.r, &c0.r + 3, &c1.r) && std::equal(&c0.r, &c0.r + 3, &c2.r)) {
         // One colour fading in or out (a soft shadow, a glow): only its alpha is stepped.
         const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };

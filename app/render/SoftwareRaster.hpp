@@ -12,6 +12,9 @@ namespace Render::Raster {
 // True when `surface` is one this module can draw into (32-bit ARGB or RGB, unlocked pixels).
 bool CanDrawInto(const SDL_Surface* surface);
 
+// Row `y` (when it is on the surface) set to `pixel` from side to side.
+void FillRow(SDL_Surface& target, int y, Uint32 pixel);
+
 // Pixel centres inside the triangle are filled: left and top edges in, right and bottom out, so triangles
 // that share an edge neither overlap nor leave a gap. The vertex colours are interpolated (one colour: a
 // plain fill); with `blend` the colour is mixed over the pixels by its alpha, otherwise written as it is.
