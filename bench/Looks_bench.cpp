@@ -19,6 +19,10 @@ namespace {
 
 using OrvaneCore::Managers::Singleton;
 
+// The measured picture, out of line so that an instruction count can take it alone
+// (valgrind --tool=callgrind --toggle-collect='*DrawMeasuredPicture*').
+[[gnu::noinline]] void DrawMeasuredPicture(Render::FrameRenderer& frame, const Engine::Scene& scene) { frame.Draw(scene); }
+
 struct SoftwarePicture {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -57,7 +61,7 @@ void BM_RenderBusiestLevel(benchmark::State& state) {
         game.Step(120);
     }
     picture.frame->Draw(game.rt->GetScene());   // glyphs and gradients made once, as in a running game
-    for (auto _ : state) picture.frame->Draw(game.rt->GetScene());
+    for (auto _ : state) DrawMeasuredPicture(*picture.frame, game.rt->GetScene());
     state.counters["level_index"] = busiest;
     state.counters["items"] = picture.frame->World().LastStats().items;
     state.counters["draw_calls"] = picture.frame->World().LastStats().drawCalls;

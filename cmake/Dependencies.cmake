@@ -6,8 +6,9 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
-# Screenshots are written with libpng directly: SDL2_image offers no choice of compression level.
-find_package(PNG REQUIRED)
+# Screenshots are compressed with libdeflate: SDL2_image offers no choice of compression level, and
+# libdeflate's fastest level takes two thirds of zlib's time for a smaller file.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # The local HTTP server of the tests and of the analytics sink; the game itself only makes requests (libcurl).

@@ -7,10 +7,12 @@
 
 namespace Render {
 
+// Left uninitialised when default-constructed: the renderer keeps arrays of them for every face it adds,
+// and filling those first cost more than the rest of a small face.
 struct ClipVertex {
-    Engine::Vector4 clip{0.0f};
-    Engine::Vector4 color{1.0f};   // r, g, b, a in [0, 1]
-    Engine::Vector2 uv{0.0f};
+    Engine::Vector4 clip;
+    Engine::Vector4 color;   // r, g, b, a in [0, 1]
+    Engine::Vector2 uv;
 };
 
 inline constexpr int kMaxClipVertices = 16;

@@ -1,6 +1,10 @@
 #include "app/render/FrameRenderer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 #include <cmath>
 
 #include "app/render/DebugOverlay.hpp"
@@ -28,19 +32,40 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 
 SDL_Color ToSdl(const Engine::Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
-// White, opaque in the middle and fading smoothly to nothing at the rim.
+// A soft disc's opacity at (dx, dy), both -1..1 across it: opaque in the middle, fading smoothly to
+// nothing at the rim.
+float SoftDiscAlpha(float dx, float dy) {
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float t = std::clamp((1.0f - d) / 0.6f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The soft disc in white, as a picture for SDL's renderer.
 std::vector<Uint32> SoftDiscPixels() {
     std::vector<Uint32> px(static_cast<size_t>(kDiscSize) * kDiscSize);
     for (int y = 0; y < kDiscSize; ++y)
         for (int x = 0; x < kDiscSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / kDiscSize * 2.0f - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / kDiscSize * 2.0f - 1.0f;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float t = std::clamp((1.0f - d) / 0.6f, 0.0f, 1.0f);
-            const float a = t * t * (3.0f - 2.0f * t);
-            px[static_cast<size_t>(y) * kDiscSize + x] = (Uint32(Byte(a)) << 24) | 0x00FFFFFFu;
+            px[static_cast<size_t>(y) * kDiscSize + x] = (Uint32(Byte(SoftDiscAlpha(dx, dy))) << 24) | 0x00FFFFFFu;
         }
     return px;
+}
+
+// A handful of flat puffs, each two overlapping soft discs, sliding slowly across and wrapping around:
+// where a puff stands (across the screen, and how high between the horizon and the top) and how wide it is
+// (share of the screen's width).
+struct Puff {
+    float x, height, size;
+};
+constexpr Puff kPuffs[] = {{0.12f, 0.55f, 0.34f}, {0.58f, 0.78f, 0.26f}, {0.86f, 0.40f, 0.30f}, {0.35f, 0.25f, 0.22f}};
+// One disc of a puff `w` pixels wide: its middle from the puff's middle, and its size.
+struct Disc {
+    float ox, oy, w, h;
+};
+std::array<Disc, 2> PuffDiscs(float w) {
+    const float h = w * 0.32f;
+    return {Disc{-w * 0.2f, 0.0f, w, h}, Disc{w * 0.25f, -h * 0.25f, w * 0.7f, h}};
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, std::vector<Uint32>& pixels, int size) {
@@ -62,9 +87,9 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Surface* direct)
     : _renderer(renderer),
       _direct(Raster::CanDrawInto(direct) ? direct : nullptr),
       _text(renderer, _direct != nullptr),
-      _ui(renderer, _direct),
-      _softDiscPixels(SoftDiscPixels()) {
-    _softDisc = MakeTexture(renderer, _softDiscPixels, kDiscSize);
+      _ui(renderer, _direct) {
+    std::vector<Uint32> disc = SoftDiscPixels();
+    _softDisc = MakeTexture(renderer, disc, kDiscSize);
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -103,13 +128,10 @@ void FrameRenderer::DrawGradient(SDL_Texture*& texture, Engine::Color (&colors)[
     SDL_RenderFlush(_renderer);
     const int first = std::max(0, static_cast<int>(std::ceil(dst.y - 0.5f)));
     const int end = std::min(_direct->h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
-    auto* pixels = static_cast<Uint8*>(_direct->pixels);
     for (int y = first; y < end; ++y) {
         const float t = dst.h > 0.0f ? (static_cast<float>(y) + 0.5f - dst.y) / dst.h : 0.0f;
         const Engine::Color c = Engine::Math::Lerp(top, bottom, t);
-        const Uint32 px = 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b);
-        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * _direct->pitch);
-        std::fill(row, row + _direct->w, px);
+        Raster::FillRow(*_direct, y, 0xFF000000u | (Uint32(Byte(c.r)) << 16) | (Uint32(Byte(c.g)) << 8) | Byte(c.b));
     }
 }
 
@@ -139,33 +161,66 @@ void FrameRenderer::DrawHills(const Engine::LookPalette& palette, float width, f
     SDL_RenderGeometry(_renderer, nullptr, _background.data(), static_cast<int>(_background.size()), nullptr, 0);
 }
 
+void FrameRenderer::MakePuffPictures(float width, const Engine::Color& color) {
+    static_assert(std::size(kPuffs) == std::extent_v<decltype(_puffs)>);
+    _puffsWidth = width;
+    _puffsColor = color;
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    for (size_t i = 0; i < std::size(kPuffs); ++i) {
+        const std::array<Disc, 2> discs = PuffDiscs(width * kPuffs[i].size);
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        for (const Disc& d : discs) {
+            left = std::min(left, d.ox - d.w * 0.5f), right = std::max(right, d.ox + d.w * 0.5f);
+            top = std::min(top, d.oy - d.h * 0.5f), bottom = std::max(bottom, d.oy + d.h * 0.5f);
+        }
+        PuffPicture& p = _puffs[i];
+        p.left = left, p.top = top;
+        p.width = static_cast<int>(std::ceil(right - left)), p.height = static_cast<int>(std::ceil(bottom - top));
+        p.pixels.assign(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                // The second disc over the first, as two blended copies would leave them.
+                float clear = 1.0f;
+                for (const Disc& d : discs) {
+                    const float dx = (left + static_cast<float>(x) + 0.5f - d.ox) / (d.w * 0.5f);
+                    const float dy = (top + static_cast<float>(y) + 0.5f - d.oy) / (d.h * 0.5f);
+                    clear *= 1.0f - alpha * SoftDiscAlpha(dx, dy);
+                }
+                const Uint8 a = Byte(1.0f - clear);
+                if (a) p.pixels[static_cast<size_t>(y) * p.width + x] = Raster::PremultipliedPixel({Byte(color.r), Byte(color.g), Byte(color.b), a});
+            }
+    }
+}
+
 void FrameRenderer::DrawClouds(const Engine::LookPalette& palette, float width, float horizonY, float drift) {
-    if (!_softDisc || horizonY <= 0.0f) return;
-    // A handful of flat puffs, each two overlapping discs, sliding slowly across and wrapping around.
-    struct Puff {
-        float x, height, size;
+    if (horizonY <= 0.0f) return;
+    const auto middle = [&](const Puff& p) {
+        const float span = width * 1.6f;
+        return std::pair{Wrap(p.x * span + drift, span) - width * 0.3f, horizonY * (1.0f - p.height)};
     };
-    constexpr Puff kPuffs[] = {{0.12f, 0.55f, 0.34f}, {0.58f, 0.78f, 0.26f}, {0.86f, 0.40f, 0.30f}, {0.35f, 0.25f, 0.22f}};
+    if (_direct) {
+        // Each puff is a picture made once for the screen's width and the clouds' colour, put down at the
+        // nearest whole pixel: an eighth of what drawing its discs as textured triangles cost every frame.
+        if (_puffsWidth != width || !(_puffsColor == palette.clouds)) MakePuffPictures(width, palette.clouds);
+        SDL_RenderFlush(_renderer);
+        for (size_t i = 0; i < std::size(kPuffs); ++i) {
+            const PuffPicture& p = _puffs[i];
+            const auto [cx, cy] = middle(kPuffs[i]);
+            Raster::CopyPremultiplied(*_direct, {p.pixels.data(), p.width, p.height, p.width * 4},
+                                      static_cast<int>(std::lround(cx + p.left)), static_cast<int>(std::lround(cy + p.top)));
+        }
+        return;
+    }
+    if (!_softDisc) return;
     const SDL_Color col = ToSdl(palette.clouds);
     _background.clear();
     for (const Puff& p : kPuffs) {
-        const float span = width * 1.6f;
-        const float cx = Wrap(p.x * span + drift, span) - width * 0.3f;
-        const float cy = horizonY * (1.0f - p.height);
-        const float w = width * p.size, h = w * 0.32f;
-        for (int k = 0; k < 2; ++k) {
-            const float ox = k == 0 ? -w * 0.2f : w * 0.25f, oy = k == 0 ? 0.0f : -h * 0.25f, sw = k == 0 ? w : w * 0.7f;
-            const float x0 = cx + ox - sw * 0.5f, x1 = cx + ox + sw * 0.5f, y0 = cy + oy - h * 0.5f, y1 = cy + oy + h * 0.5f;
-            const SDL_Vertex a{{x0, y0}, col, {0, 0}}, b{{x1, y0}, col, {1, 0}}, c{{x1, y1}, col, {1, 1}}, d{{x0, y1}, col, {0, 1}};
-            _background.insert(_background.end(), {a, b, c, a, c, d});
+        const auto [cx, cy] = middle(p);
+        for (const Disc& d : PuffDiscs(width * p.size)) {
+            const float x0 = cx + d.ox - d.w * 0.5f, x1 = cx + d.ox + d.w * 0.5f, y0 = cy + d.oy - d.h * 0.5f, y1 = cy + d.oy + d.h * 0.5f;
+            const SDL_Vertex a{{x0, y0}, col, {0, 0}}, b{{x1, y0}, col, {1, 0}}, c{{x1, y1}, col, {1, 1}}, e{{x0, y1}, col, {0, 1}};
+            _background.insert(_background.end(), {a, b, c, a, c, e});
         }
-    }
-    if (_direct) {
-        SDL_RenderFlush(_renderer);
-        const Raster::Picture disc{_softDiscPixels.data(), kDiscSize, kDiscSize, kDiscSize * 4};
-        for (size_t i = 0; i + 2 < _background.size(); i += 3)
-            Raster::FillTriangle(*_direct, _background[i], _background[i + 1], _background[i + 2], disc);
-        return;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, _softDisc, _background.data(), static_cast<int>(_background.size()), nullptr, 0);

@@ -44,6 +44,7 @@ private:
                         const BackgroundDrift& drift);
     void DrawHills(const Engine::LookPalette& palette, float width, float horizonY, float drift);
     void DrawClouds(const Engine::LookPalette& palette, float width, float horizonY, float drift);
+    void MakePuffPictures(float width, const Engine::Color& color);
     // A 1-pixel-wide gradient, remade only when its colours change.
     void Gradient(SDL_Texture*& texture, Engine::Color (&colors)[2], const Engine::Color& top,
                   const Engine::Color& bottom);
@@ -60,8 +61,17 @@ private:
     SDL_Texture* _sky = nullptr;
     SDL_Texture* _sea = nullptr;
     Engine::Color _skyColors[2], _seaColors[2];
-    std::vector<Uint32> _softDiscPixels;   // the clouds' puffs
-    SDL_Texture* _softDisc = nullptr;
+    SDL_Texture* _softDisc = nullptr;   // a cloud puff's disc, for SDL's renderer
+    // The clouds' puffs as premultiplied pictures (see SoftwareRaster), for the direct surface: made again
+    // only when the screen's width or the clouds' colour changes.
+    struct PuffPicture {
+        std::vector<Uint32> pixels;
+        int width = 0, height = 0;
+        float left = 0.0f, top = 0.0f;   // the picture's corner from the puff's middle
+    };
+    PuffPicture _puffs[4];
+    float _puffsWidth = 0.0f;
+    Engine::Color _puffsColor;
     std::vector<SDL_Vertex> _background;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace Render::Raster {
@@ -14,11 +15,6 @@ struct Rgba {
 };
 Rgba Of(const SDL_Color& c) {
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
-}
-
-uint32_t Pack(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
-    return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 
 // x / 255 rounded to the nearest, exact for x in [0, 255·255].
@@ -47,10 +43,29 @@ inline uint32_t Over(uint32_t d, const Premultiplied& s) {
     return rb | (ag << 8);
 }
 
+// `n` pixels of one value. The runs are short (a row of a triangle is a few dozen pixels), where
+// std::fill spends more on lining its vector stores up and finishing the rest one by one than on the
+// stores: here blocks of four pixels are stored unaligned, two at a time, the last one overlapping the
+// one before.
+inline void FillRun(uint32_t* out, int n, uint32_t value) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) out[i] = value;
+        return;
+    }
+    const uint32_t block[4] = {value, value, value, value};
+    int i = 0;
+    for (; i + 8 < n; i += 8) {
+        std::memcpy(out + i, block, sizeof block);
+        std::memcpy(out + i + 4, block, sizeof block);
+    }
+    if (i + 4 < n) std::memcpy(out + i, block, sizeof block);
+    std::memcpy(out + n - 4, block, sizeof block);
+}
+
 // One colour mixed over a run of pixels (a loop the compiler turns into vector code).
 inline void OverRun(uint32_t* out, int n, const Premultiplied& s) {
     if (s.keep == 0) {
-        std::fill(out, out + n, s.rb | (s.ag << 8));
+        FillRun(out, n, s.rb | (s.ag << 8));
         return;
     }
     for (int i = 0; i < n; ++i) out[i] = Over(out[i], s);
@@ -71,14 +86,23 @@ struct Tint {
     }
 };
 
-// The first pixel whose centre lies at or after `v` (ceil(v − ½)), within [0, limit]. Cheaper than
-// std::ceil, which without SSE 4.1 is a dozen instructions, and this runs twice for every row of every triangle.
-inline int FirstCentre(float v, int limit) {
-    const float l = static_cast<float>(limit), u = v - 0.5f;
-    const float c = u > -1.0f ? (u < l ? u : l) : -1.0f;   // not a number: -1
-    const int t = static_cast<int>(c);   // towards zero: the ceiling for c ≤ 0, else one short when c has a fraction
-    return std::max(0, t + (static_cast<float>(t) < c ? 1 : 0));
+// The first pixel whose centre lies at or after `v` (ceil(v − ½)), within [0, limit], as a clamp and one
+// truncation: this runs twice for every row of every triangle, and std::ceil without SSE 4.1 is a dozen
+// instructions. A centre less than a billionth of a pixel past an edge counts as before it; both
+// triangles sharing the edge agree on that, so neither a gap nor an overlap comes of it. `v` is finite.
+inline int FirstCentre(double v, int limit) {
+    constexpr double kJustUnderHalf = 0.5 - 1e-9;
+    const double c = std::min(std::max(v, 0.5), static_cast<double>(limit) + 0.5);
+    return static_cast<int>(c + kJustUnderHalf);
 }
+
+// Where an edge crosses a row's centre line `py`: x = at0 + slope·py, from the edge's upper corner alone,
+// so that the two triangles sharing an edge find the same pixels on it from either side.
+struct Edge {
+    double at0, slope;
+    Edge(double x, double y, double s) : at0(x - s * y), slope(s) {}
+    double At(double py) const { return at0 + slope * py; }
+};
 
 // A triangle's corners sorted top to bottom, with twice its signed area.
 struct Corners {
@@ -113,24 +137,36 @@ struct Corners {
     template <class Span>
     void ForEachSpan(const SDL_Surface& target, Span&& span) const {
         const int w = target.w, h = target.h;
-        const int rowFirst = FirstCentre(y0, h), rowEnd = FirstCentre(y2, h);
         auto* pixels = static_cast<uint8_t*>(target.pixels);
-        // Each edge's run across per row, from its upper end (y2 > y0: a flat triangle has no area).
-        const float longSlope = (x2 - x0) / (y2 - y0);
-        const float upperSlope = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f, lowerSlope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-        for (int y = rowFirst; y < rowEnd; ++y) {
-            const float py = static_cast<float>(y) + 0.5f;
-            // Where the row's centre line crosses the long edge (v0–v2) and the short one it is beside.
-            const float xl = x0 + longSlope * (py - y0);
-            const float xs = py < y1 ? x0 + upperSlope * (py - y0) : x1 + lowerSlope * (py - y1);
-            const int first = FirstCentre(std::min(xl, xs), w), end = FirstCentre(std::max(xl, xs), w);
-            if (first >= end) continue;
-            span(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch), first, end, py);
+        // The rows above the middle corner lie between the long edge (v0–v2) and the upper one, those below
+        // between the long edge and the lower one; the winding says which side the long edge is on. In
+        // double, so a huge or nearly flat triangle stays exact.
+        const double dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1, dx2 = x2, dy2 = y2;
+        const Edge longEdge(dx0, dy0, (dx2 - dx0) / (dy2 - dy0));
+        const Edge shortEdges[2] = {Edge(dx0, dy0, y1 > y0 ? (dx1 - dx0) / (dy1 - dy0) : 0.0),
+                                    Edge(dx1, dy1, y2 > y1 ? (dx2 - dx1) / (dy2 - dy1) : 0.0)};
+        const bool longOnLeft = area > 0.0f;
+        const int rows[3] = {FirstCentre(y0, h), FirstCentre(y1, h), FirstCentre(y2, h)};
+        for (int part = 0; part < 2; ++part) {
+            const Edge& left = longOnLeft ? longEdge : shortEdges[part];
+            const Edge& right = longOnLeft ? shortEdges[part] : longEdge;
+            for (int y = rows[part]; y < rows[part + 1]; ++y) {
+                const double py = static_cast<double>(y) + 0.5;
+                const int first = FirstCentre(left.At(py), w), end = FirstCentre(right.At(py), w);
+                if (first < end)
+                    span(reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch), first, end,
+                         static_cast<float>(py));
+            }
         }
     }
 };
 
 }  // namespace
+
+void FillRow(SDL_Surface& target, int y, Uint32 pixel) {
+    if (y < 0 || y >= target.h) return;
+    FillRun(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(y) * target.pitch), target.w, pixel);
+}
 
 bool CanDrawInto(const SDL_Surface* surface) {
     if (!surface || !surface->pixels || SDL_MUSTLOCK(surface)) return false;
@@ -141,23 +177,22 @@ bool CanDrawInto(const SDL_Surface* surface) {
 void FillTriangle(SDL_Surface& target, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool blend) {
     Corners k;
     if (!k.Set(a, b, c)) return;
+    const auto same = [](const SDL_Color& p, const SDL_Color& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    if (same(a.color, b.color) && same(a.color, c.color)) {
+        // One colour (most faces): filled, or mixed over the pixels with the same weights for the whole
+        // triangle, in integers.
+        const SDL_Color& u = a.color;
+        if (!blend) {
+            const uint32_t solid = (uint32_t{u.a} << 24) | (uint32_t{u.r} << 16) | (uint32_t{u.g} << 8) | u.b;
+            k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { FillRun(row + first, end - first, solid); });
+            return;
+        }
+        if (u.a == 0) return;
+        const Premultiplied p = Premultiply(u.r, u.g, u.b, u.a);
+        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { OverRun(row + first, end - first, p); });
+        return;
+    }
     const Rgba c0 = Of(k.v[0]->color), c1 = Of(k.v[1]->color), c2 = Of(k.v[2]->color);
-    const bool uniform = std::equal(&c0.r, &c0.r + 4, &c1.r) && std::equal(&c0.r, &c0.r + 4, &c2.r);
-    if (uniform && blend && c0.a <= 0.0f) return;
-    if (uniform && !blend) {
-        const uint32_t solid = Pack(c0.r, c0.g, c0.b, c0.a);
-        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) { std::fill(row + first, row + end, solid); });
-        return;
-    }
-    if (uniform) {
-        // One colour over the pixels: the same weights for the whole triangle, in integers.
-        const auto byte = [](float v) { return static_cast<uint32_t>(v + 0.5f); };
-        const Premultiplied p = Premultiply(byte(c0.r), byte(c0.g), byte(c0.b), byte(c0.a));
-        k.ForEachSpan(target, [&](uint32_t* row, int first, int end, float) {
-            OverRun(row + first, end - first, p);
-        });
-        return;
-    }
     if (blend && std::equal(&c0.r, &c0.r + 3, &c1.r) && std::equal(&c0.r, &c0.r + 3, &c2.r)) {
         // One colour fading in or out (a soft shadow, a glow): only its alpha is stepped.
         const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
@@ -260,6 +295,26 @@ void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, cons
         for (int x = xFirst; x < xEnd; ++x) {
             const uint32_t s = in[sx0 + static_cast<int>(((x - dx0) * incx + incx / 2) >> 16)];
             if (s >> 24) out[x] = t.Over(out[x], s);
+        }
+    }
+}
+
+Uint32 PremultipliedPixel(SDL_Color colour) {
+    const Premultiplied p = Premultiply(colour.r, colour.g, colour.b, colour.a);
+    return p.rb | (p.ag << 8);
+}
+
+void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y) {
+    if (!picture.pixels) return;
+    const int xFirst = std::max(0, x), xEnd = std::min(target.w, static_cast<int>(std::min<int64_t>(INT32_MAX, int64_t{x} + picture.width)));
+    const int yFirst = std::max(0, y), yEnd = std::min(target.h, static_cast<int>(std::min<int64_t>(INT32_MAX, int64_t{y} + picture.height)));
+    auto* pixels = static_cast<uint8_t*>(target.pixels);
+    for (int row = yFirst; row < yEnd; ++row) {
+        const Uint32* in = PictureRow(picture, row - y);
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(row) * target.pitch);
+        for (int col = xFirst; col < xEnd; ++col) {
+            const uint32_t s = in[col - x];
+            if (s) out[col] = Over(out[col], {s & 0x00FF00FFu, (s >> 8) & 0x00FF00FFu, 255 - (s >> 24)});
         }
     }
 }

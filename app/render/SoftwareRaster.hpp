@@ -12,6 +12,9 @@ namespace Render::Raster {
 // True when `surface` is one this module can draw into (32-bit ARGB or RGB, unlocked pixels).
 bool CanDrawInto(const SDL_Surface* surface);
 
+// Row `y` (when it is on the surface) set to `pixel` from side to side.
+void FillRow(SDL_Surface& target, int y, Uint32 pixel);
+
 // Pixel centres inside the triangle are filled: left and top edges in, right and bottom out, so triangles
 // that share an edge neither overlap nor leave a gap. The vertex colours are interpolated (one colour: a
 // plain fill); with `blend` the colour is mixed over the pixels by its alpha, otherwise written as it is.
@@ -31,6 +34,13 @@ Picture PictureOf(const SDL_Surface* surface);
 // blended texture: the rectangle's corners are cut to whole pixels, and a source of another size is
 // stretched to it by the nearest pixel. Parts off the surface or the picture are left out.
 void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
+
+// A straight-alpha colour as a pixel of a premultiplied picture: alpha as it is, the colour multiplied by it.
+Uint32 PremultipliedPixel(SDL_Color colour);
+// A picture of premultiplied pixels (see PremultipliedPixel) mixed over the target as Copy mixes its
+// colours, with its top left corner on the pixel (x, y): for a picture tinted and shaped once and drawn at
+// many places (the clouds). Parts off the surface are left out.
+void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y);
 
 // A textured triangle blended over the pixels (same coverage rule as above): the texture coordinates
 // (0..1 over the picture) are interpolated and read at the nearest pixel, tinted by the first vertex's

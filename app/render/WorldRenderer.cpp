@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/render/PrimitiveMesh.hpp"
 #include "app/render/SoftwareRaster.hpp"
@@ -177,22 +178,37 @@ void WorldRenderer::Build(const Engine::Scene& scene, const Engine::Camera& came
 
 void WorldRenderer::SortItems() {
     // By sorting order, then far to near, ties kept in the order they were added: one 64-bit key per item
-    // (the order, then the depth's bits turned so that integers compare as the floats do, reversed) and
-    // its index, sorted as plain numbers, is several times cheaper than a stable sort of the items.
-    _sortKeys.clear();
-    for (uint32_t i = 0; i < _items.size(); ++i) {
+    // (the order counted from the lowest one, then the depth's bits turned so that integers compare as the
+    // floats do, reversed), sorted a byte at a time from the lowest (a stable radix sort); a byte that every
+    // key shares (most of the order's: a frame holds a few neighbouring orders) costs no pass.
+    const size_t n = _items.size();
+    _sortKeys.resize(n);
+    _sortSpare.resize(n);
+    int lowest = 0;
+    for (size_t i = 0; i < n; ++i) lowest = i == 0 ? _items[i].order : std::min(lowest, _items[i].order);
+    uint32_t counts[8][256] = {};
+    for (uint32_t i = 0; i < n; ++i) {
         const float depth = _items[i].depth + 0.0f;   // −0 as 0
         uint32_t bits;
         std::memcpy(&bits, &depth, sizeof bits);
         bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;   // ascending with the float (depths are finite)
-        const uint64_t order = static_cast<uint32_t>(_items[i].order) ^ 0x80000000u;
-        _sortKeys.push_back({(order << 32) | ~bits, i});
+        const uint64_t order = static_cast<uint32_t>(static_cast<int64_t>(_items[i].order) - lowest);
+        const uint64_t key = (order << 32) | ~bits;
+        _sortKeys[i] = {key, i};
+        for (int b = 0; b < 8; ++b) ++counts[b][(key >> (8 * b)) & 0xFF];
     }
-    std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    SortKey* from = _sortKeys.data();
+    SortKey* to = _sortSpare.data();
+    for (int b = 0; b < 8 && n > 1; ++b) {
+        uint32_t* count = counts[b];
+        if (count[(from[0].key >> (8 * b)) & 0xFF] == n) continue;
+        uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) at += std::exchange(count[d], at);
+        for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
     _sorted.clear();
-    for (const SortKey& k : _sortKeys) _sorted.push_back(_items[k.index]);
+    for (size_t i = 0; i < n; ++i) _sorted.push_back(_items[from[i].index]);
     _items.swap(_sorted);
 }
 
@@ -227,6 +243,22 @@ constexpr float kFineDetailPixels = 60.0f;
 constexpr float kCoarseDetailPixels = 20.0f;
 }  // namespace
 
+WorldRenderer::Sight WorldRenderer::SightOf(const View& view, const Vector3& centre, const Vector3& extent) {
+    const float radius = glm::length(extent);
+    const float depth = glm::dot(centre - view.eye, view.camForward);
+    if (depth + radius < view.nearW || depth - radius > view.farW) return {Sight::Hidden, 0.0f};
+    if (depth <= radius) return {Sight::Seen, 1e9f};
+    const float pixels = radius * view.focalPx / depth;
+    if (pixels < 0.5f) return {Sight::Hidden, pixels};
+    const Vector4 c = view.viewProj * Vector4(centre, 1.0f);
+    const float sx = (c.x / c.w * 0.5f + 0.5f) * view.width, sy = (0.5f - c.y / c.w * 0.5f) * view.height;
+    // A sphere seen off the axis looks a little larger than its radius says: half again to spare.
+    const float reach = pixels * 1.5f;
+    if (sx + reach < 0.0f || sx - reach > view.width || sy + reach < 0.0f || sy - reach > view.height)
+        return {Sight::OffScreen, pixels};
+    return {Sight::Seen, pixels};
+}
+
 void WorldRenderer::AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view) {
     for (const Engine::MeshRenderer* r : renderers) {
         if (!r->IsActiveAndEnabled()) continue;
@@ -235,24 +267,16 @@ void WorldRenderer::AddMeshes(const std::vector<const Engine::MeshRenderer*>& re
         const Matrix4& model = r->transform().LocalToWorldMatrix();
         Vector3 centre, extent;
         WorldBox(model, PrimitiveHalfExtent(r->primitive), centre, extent);
-        // How large it looks: off the screen or smaller than a pixel, it is not drawn at all; the smaller
-        // it is, the coarser its curves and the plainer its shading.
-        const float radius = glm::length(extent);
-        const float depth = glm::dot(centre - view.eye, view.camForward);
-        if (depth + radius < view.nearW || depth - radius > view.farW) continue;
-        float pixels = 1e9f;
-        if (depth > radius) {
-            pixels = radius * view.focalPx / depth;
-            if (pixels < 0.5f) continue;
-            const Vector4 c = view.viewProj * Vector4(centre, 1.0f);
-            const float sx = (c.x / c.w * 0.5f + 0.5f) * view.width, sy = (0.5f - c.y / c.w * 0.5f) * view.height;
-            // A sphere seen off the axis looks a little larger than its radius says: half again to spare.
-            const float reach = pixels * 1.5f;
-            if (sx + reach < 0.0f || sx - reach > view.width || sy + reach < 0.0f || sy - reach > view.height) {
-                if (r->shadow) AddShadow(view, centre, extent, kGroundY);
-                continue;
-            }
+        // How large it looks: off the screen or smaller than a pixel, it is not drawn at all (though its
+        // shadow may reach onto the screen); the smaller it is, the coarser its curves and the plainer its
+        // shading.
+        const Sight sight = SightOf(view, centre, extent);
+        if (sight.kind == Sight::Hidden) continue;
+        if (sight.kind == Sight::OffScreen) {
+            if (r->shadow) AddShadow(view, centre, extent, kGroundY);
+            continue;
         }
+        const float pixels = sight.pixels;
         const int detail = pixels > kFineDetailPixels ? 0 : pixels > kCoarseDetailPixels ? 1 : 2;
         const Engine::Material* material = r->FindMaterial(0);
         const Vector2 tiling = material ? material->tiling : Vector2(1.0f);
@@ -279,10 +303,17 @@ void WorldRenderer::AddScenery(const Engine::Surroundings& surroundings, const V
     const float z = view.eye.z;
     Scenery::Build(surroundings, z - 12.0f, z + view.farW, _scenery);
     for (const SceneryPiece& piece : _scenery) {
-        AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0, false);
+        // Most props stand off the screen's sides: left out before their faces are built, as meshes are.
+        // Every piece lies within a box one unit across and two tall around its origin, scaled (the boxes
+        // are centred on it, the cones and stones stand on it).
+        Vector3 centre, extent;
+        WorldBox(piece.model, {0.5f, 1.0f, 0.5f}, centre, extent);
+        const Sight sight = SightOf(view, centre, extent);
+        if (sight.kind == Sight::Hidden) continue;
+        if (sight.kind == Sight::Seen)
+            AddMesh(view, *piece.mesh, piece.model, ToVec(piece.color), true, piece.sortingOrder, 0.0f, 0, false);
         if (piece.shadow) {
             // Props stand on the bank: the shadow lies there, as wide as the prop.
-            Vector3 centre, extent;
             WorldBox(piece.model, Vector3(0.5f), centre, extent);
             AddShadow(view, {centre.x, Scenery::kBankTop, centre.z}, {extent.x, 0.0f, extent.z}, Scenery::kBankTop);
         }

@@ -76,6 +76,14 @@ private:
     };
     void SortItems();
 
+    // How large the box `centre` ± `extent` looks from the camera: hidden (behind it, beyond the far plane
+    // or under a pixel), off the screen's sides, or seen, with its radius in pixels (huge when the camera
+    // is inside it).
+    struct Sight {
+        enum Kind { Hidden, OffScreen, Seen } kind;
+        float pixels;
+    };
+    static Sight SightOf(const View& view, const Engine::Vector3& centre, const Engine::Vector3& extent);
     void AddMeshes(const std::vector<const Engine::MeshRenderer*>& renderers, const View& view);
     void AddScenery(const Engine::Surroundings& surroundings, const View& view);
     // One mesh with its model matrix; `contrast` darkens every other checker cell. Without
@@ -93,7 +101,7 @@ private:
 
     std::vector<SDL_Vertex> _vertices;
     std::vector<Item> _items, _sorted;
-    std::vector<SortKey> _sortKeys;
+    std::vector<SortKey> _sortKeys, _sortSpare;
     std::vector<SDL_Vertex> _batch;
     std::vector<Engine::Vector4> _clipScratch;
     std::vector<Engine::Vector3> _worldScratch;

@@ -66,12 +66,14 @@ struct Picture {
 
 TEST(Screenshot, SavesEveryPixelOpaqueAtEachSizeIntoFoldersItCreates) {
     auto dir = TestSupport::MakeTempDir("screenshot");
-    // Sizes one after the other, a smaller after a larger, so a buffer kept between shots must fit each.
+    // Sizes one after the other, a smaller after a larger, so a buffer kept between shots must fit each;
+    // the noisy large one compresses to more than one chunk of the file's data.
     struct Case {
         int w, h;
         const char* file;
     };
-    for (const Case& c : {Case{540, 960, "shot.png"}, Case{37, 5, "deeper/still/small.png"}, Case{800, 600, "wide.png"}}) {
+    for (const Case& c : {Case{540, 960, "shot.png"}, Case{37, 5, "deeper/still/small.png"}, Case{800, 600, "wide.png"},
+                          Case{1600, 1200, "large.png"}}) {
         SCOPED_TRACE(c.file);
         Picture picture(c.w, c.h, static_cast<uint32_t>(c.w * 7 + c.h));
         std::string error;

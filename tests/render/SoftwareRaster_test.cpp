@@ -3,7 +3,7 @@
 // the way SDL's renderer blends them, and triangles reaching off the surface or with broken corners are
 // clipped or left out instead of writing outside the pixels. Tinted pictures (the interface's masks and
 // texts) land as SDL's own renderer copies them, stretched or not, and a textured quad shows its picture
-// once across its seam.
+// once across its seam; a premultiplied picture (a cloud) lands as the tinted copy of its picture.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -195,6 +195,37 @@ TEST(SoftwareRaster, TintedPicturesLandAsSdlsRendererCopiesThem) {
                 changed += sdls.At(x, y) != Backdrop(x, y);
             }
         EXPECT_GT(changed, 0) << "the copy drew nothing to compare";
+    }
+}
+
+TEST(SoftwareRaster, APremultipliedPictureLandsAsATintedCopyOfItsStraightPicture) {
+    // The same mask premultiplied once with its tint, then put down whole, at places on the surface and
+    // hanging off each side: the pixels a tinted copy leaves there, and nothing outside the surface.
+    constexpr int kW = 16, kH = 12;
+    std::vector<uint32_t> mask = MaskPixels(kW, kH);
+    const Render::Raster::Picture straight{mask.data(), kW, kH, kW * 4};
+    const SDL_Color tint{250, 200, 90, 230};
+    std::vector<uint32_t> premultiplied;
+    for (const uint32_t p : mask) {
+        const auto tinted = [](uint32_t channel, Uint8 by) { return static_cast<Uint8>((channel * by + 127) / 255); };
+        premultiplied.push_back(Render::Raster::PremultipliedPixel(
+            {tinted((p >> 16) & 0xFF, tint.r), tinted((p >> 8) & 0xFF, tint.g), tinted(p & 0xFF, tint.b), tinted(p >> 24, tint.a)}));
+    }
+    const Render::Raster::Picture picture{premultiplied.data(), kW, kH, kW * 4};
+    struct Case {
+        const char* what;
+        int x, y;
+    };
+    for (const Case& c : {Case{"inside", 20, 9}, Case{"off the top left", -5, -7}, Case{"off the bottom right", 55, 40},
+                          Case{"wholly off", 70, -30}}) {
+        SCOPED_TRACE(c.what);
+        Surface ours, copy;
+        FillBackdrop(ours.s);
+        FillBackdrop(copy.s);
+        Render::Raster::CopyPremultiplied(*ours.s, picture, c.x, c.y);
+        Render::Raster::Copy(*copy.s, straight, {0, 0, kW, kH}, {static_cast<float>(c.x), static_cast<float>(c.y), kW, kH}, tint);
+        for (int y = 0; y < ours.s->h; ++y)
+            for (int x = 0; x < ours.s->w; ++x) ASSERT_LE(RenderTest::LargestDifference(ours.At(x, y), copy.At(x, y)), 2) << "pixel " << x << ", " << y;
     }
 }
 
