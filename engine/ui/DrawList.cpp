@@ -1,11 +1,13 @@
 #include "engine/ui/DrawList.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <typeinfo>
 #include <utility>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -65,8 +67,9 @@ public:
 
     const CanvasMetrics& Metrics() const { return _metrics; }
 
-    // `index`: the object's place among its parent's children (LayoutWatch::kRoot for the canvas).
-    void Visit(GameObject& obj, size_t index, const LayoutFrame& frame, const GroupState& parentGroup) {
+    // `index`: the object's place among its parent's children (LayoutWatch::kRoot for the canvas). True when
+    // a tap can hit a graphic on the object or below it.
+    bool Visit(GameObject& obj, size_t index, const LayoutFrame& frame, const GroupState& parentGroup) {
         NodeParts parts;
         parts.group = parentGroup;
         _graphics.clear();
@@ -98,6 +101,7 @@ public:
             }
         }
         const LayoutFrame own = _depth == 0 ? frame : frame.Child(obj, parts.rect);
+        const size_t nodeAt = _watch ? _watch->_nodes.size() : 0;
         if (_watch) {
             const Transform& t = obj.transform();
             LayoutWatch::Node node{Ref<const Transform>(&t), t.Parent(), index, t.ChildCount(), t.LocalScale(), parts.rect, {}};
@@ -116,18 +120,27 @@ public:
             Graphic* target = s->targetGraphic.IsEmpty() ? parts.firstGraphic : s->targetGraphic.Get();
             if (target) _tints.emplace_back(target, s->TintWithGroups(parts.group.interactable));
         }
-        for (Graphic* g : _graphics)
-            if (g->IsActiveAndEnabled()) Emit(*g, own, parts.group);
+        bool hittable = false;
+        for (Graphic* g : _graphics) {
+            if (!g->IsActiveAndEnabled()) continue;
+            if (_watch) {
+                if (!g->raycastTarget) _watch->_flags.push_back({&g->raycastTarget, false});
+                hittable = hittable || (g->raycastTarget && parts.group.blocksRaycasts);
+            }
+            Emit(*g, own, parts.group);
+        }
 
         const Transform& t = obj.transform();
         ++_depth;
         for (size_t i = 0; i < t.ChildCount(); ++i) {
             GameObject& child = t.GetChild(i)->gameObject();
             if (!child.IsAlive() || !child.ActiveInHierarchy()) continue;
-            Visit(child, i, own, parts.group);
+            hittable = Visit(child, i, own, parts.group) || hittable;
         }
         --_depth;
         _tints.resize(tintMark);
+        if (_watch) _watch->_nodes[nodeAt].hittable = hittable;
+        return hittable;
     }
 
 private:
@@ -174,6 +187,16 @@ private:
 
 bool LayoutWatch::Unchanged() const {
     if (!_usable) return false;
+    // Nothing a tap can hit lies below these, so only a widget moved in under one (which changes parents)
+    // matters, and a shown widget created there says so itself; one gone leaves its parent with fewer
+    // children.
+    if (const uint64_t parents = Scene::ParentChanges(); parents != _parents) {
+        for (const Node& n : _others) {
+            const Transform* t = n.transform.Get();
+            if (t && (t->Parent() != n.parent || t->ChildCount() != n.children)) return false;
+        }
+        _parents = parents;
+    }
     for (const Node& n : _nodes) {
         // Gone, moved, or its children added, removed or reordered: the tree is not the one walked.
         const Transform* t = n.transform.Get();
@@ -193,6 +216,7 @@ bool LayoutWatch::Unchanged() const {
 
 void LayoutWatch::Clear() {
     _nodes.clear();
+    _others.clear();
     _flags.clear();
     _usable = true;
 }
@@ -213,6 +237,15 @@ void BuildDrawList(std::vector<DrawItem>& out, LayoutWatch* watch) {
                         if (const auto* g = static_cast<const CanvasGroup*>(c.get()); g->Enabled())
                             watch->_flags.push_back({&g->blocksRaycasts, g->blocksRaycasts});
         walker.Visit(root, LayoutWatch::kRoot, LayoutFrame::Root(walker.Metrics().size), above);
+    }
+    if (watch) {
+        // The walk marks each object once its children are done; those that lead to no hittable graphic
+        // move to the list whose tree alone is compared.
+        watch->_parents = Scene::ParentChanges();
+        const auto others = std::stable_partition(watch->_nodes.begin(), watch->_nodes.end(),
+                                                  [](const auto& n) { return n.hittable; });
+        watch->_others.assign(std::make_move_iterator(others), std::make_move_iterator(watch->_nodes.end()));
+        watch->_nodes.erase(others, watch->_nodes.end());
     }
 }
 

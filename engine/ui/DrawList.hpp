@@ -3,6 +3,7 @@
 // earlier ones and children over their parents; canvases with a higher sort order over lower ones.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -36,18 +37,21 @@ struct DrawItem {
     GroupState group;               // what the canvas groups above it add up to
 };
 
-// What a draw list's places and hit-test flags were made from: every object it walked (still there, with
-// the same parent, place among its siblings, number of children, scale and layout) and the blocksRaycasts
-// of every canvas group it applied, those above a canvas included. A hit test that keeps one list while
-// nothing changes asks it each frame instead of walking the interface again (colours, fills and texts,
-// which hit tests do not read, are not watched). Widgets shown, hidden, created or destroyed are told by
+// What a draw list's hit-test places and flags were made from: every object on the way to a graphic a tap
+// can hit (still there and shown, with the same parent, place among its siblings, number of children, scale
+// and layout), the blocksRaycasts of every canvas group it applied, those above a canvas included, and the
+// raycastTarget of every shown graphic that taps go through. A hit test that keeps one list while nothing
+// changes asks it each frame instead of walking the interface again. What taps cannot reach is not watched:
+// colours, fills and texts, and where see-through widgets (flying coins, a progress fill) and the objects
+// holding only them lie; of those only the tree is compared, and only after objects changed parents, since
+// a widget moved in under one changes it. Widgets shown, hidden, created or destroyed are told by
 // InterfaceChanged() instead: the watch is asked only while that was not called, as it reads the layouts
 // and groups through their addresses.
 class LayoutWatch {
 public:
     static constexpr size_t kRoot = static_cast<size_t>(-1);
 
-    // True when every watched value is as it was, so every item lies where the list says.
+    // True when every watched value is as it was, so every item a tap can hit lies where the list says.
     bool Unchanged() const;
     void Clear();
 
@@ -62,13 +66,16 @@ private:
         Vector3 scale;
         const RectTransform* rect;             // nullptr for an object without one
         std::array<Vector2, 5> layout;         // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+        bool hittable = true;                  // a tap can hit a graphic on it or below it
     };
     struct Flag {
         const bool* field;
         bool value;
     };
-    std::vector<Node> _nodes;
+    std::vector<Node> _nodes;    // on the way to a graphic a tap can hit
+    std::vector<Node> _others;   // the rest: only their place in the tree is compared
     std::vector<Flag> _flags;
+    mutable uint64_t _parents = 0;   // Scene::ParentChanges() when the tree of _others was last known as walked
     bool _usable = true;
 };
 

@@ -248,6 +248,7 @@ TEST_F(RaycastTest, FieldChangesAreHitFromTheNextFrameWhenTheListIsKept) {
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]})");
     const Vector2 corner{1050, 30};   // over Corner only
     const Vector2 aside{700, 960};    // over Background (and Panel) only; Dot covers it when grown
+    const Vector2 belowNext{540, 1300};   // over Panel, under Sparkle, off Next
     struct Case {
         const char* name;
         std::function<void(GameObject& hud, GameObject& holder, GameObject& stray)> change;
@@ -269,6 +270,10 @@ TEST_F(RaycastTest, FieldChangesAreHitFromTheNextFrameWhenTheListIsKept) {
          corner, "Background"},
         {"a plain parent scaled", [](GameObject&, GameObject& o, GameObject&) { Child(o, "Plain").transform().SetLocalScale({4, 4, 1}); },
          aside, "Dot"},
+        // Where a see-through widget lies is not watched while taps go through it; made a target, it is.
+        {"a see-through widget shrunk and made a target", [](GameObject& h, GameObject&, GameObject&) {
+             Child(h, "Panel/Sparkle").GetComponent<RectTransform>()->sizeDelta = {10, 10};
+             Child(h, "Panel/Sparkle").GetComponent<Image>()->raycastTarget = true; }, belowNext, "Panel"},
         {"a group let taps through", [](GameObject& h, GameObject&, GameObject&) {
              Child(h, "Panel").GetComponent<CanvasGroup>()->blocksRaycasts = false; }, aside, "Background"},
         {"an empty object destroyed", [](GameObject&, GameObject& o, GameObject&) { Scene::Destroy(&Child(o, "Empty")); },
