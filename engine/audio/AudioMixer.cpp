@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -66,8 +67,11 @@ AudioMixer::AudioMixer(int sampleRate, int maxVoices, Mode mode)
       _mode(mode),
       _slots(new Slot[static_cast<size_t>(_voiceCount)]),
       _voices(new Voice[static_cast<size_t>(_voiceCount)]),
+      _started(new std::atomic<uint64_t>[static_cast<size_t>(_voiceCount + 63) / 64]()),
+      _live(static_cast<size_t>(_voiceCount + 63) / 64, 0),
       _block(kBlockFrames, 0.0f),
-      _controls(static_cast<size_t>(_voiceCount)) {}
+      _controls(static_cast<size_t>(_voiceCount)),
+      _held(_live.size(), 0) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -119,6 +123,8 @@ VoiceHandle AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceP
         s.pitch.store(ClampPitchLocked(params.pitch), std::memory_order_relaxed);
         s.loop.store(params.loop, std::memory_order_relaxed);
         s.startGeneration.store(c.generation, std::memory_order_release);
+        _started[static_cast<size_t>(i) / 64].fetch_or(uint64_t{1} << (i % 64), std::memory_order_release);
+        _held[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
         return {_id, static_cast<uint32_t>(i), c.generation};
     }
     if (!std::exchange(_warnedFull, true))
@@ -179,10 +185,14 @@ void AudioMixer::SetMasterVolume(float volume) { _master.store(ClampVolume(volum
 
 void AudioMixer::Collect() {
     std::lock_guard lock(_control);
-    for (int i = 0; i < _voiceCount; ++i) {
-        Control& c = _controls[static_cast<size_t>(i)];
-        if (c.clip && _slots[static_cast<size_t>(i)].endedGeneration.load(std::memory_order_acquire) == c.generation)
-            c.clip.reset();
+    for (size_t w = 0; w < _held.size(); ++w) {
+        for (uint64_t bits = _held[w]; bits != 0; bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            const size_t i = w * 64 + static_cast<size_t>(bit);
+            if (_slots[i].endedGeneration.load(std::memory_order_acquire) != _controls[i].generation) continue;
+            _controls[i].clip.reset();
+            _held[w] &= ~(uint64_t{1} << bit);
+        }
     }
 }
 
@@ -309,9 +319,23 @@ void AudioMixer::AdvanceVoice(int index, int64_t frames) {
     }
 }
 
+template <class F>
+void AudioMixer::ForLiveVoices(F&& visit) {
+    for (size_t w = 0; w < _live.size(); ++w) {
+        uint64_t& live = _live[w];
+        live |= _started[w].exchange(0, std::memory_order_acquire);
+        for (uint64_t bits = live; bits != 0; bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            const int index = static_cast<int>(w * 64) + bit;
+            visit(index);
+            if (!_voices[static_cast<size_t>(index)].active) live &= ~(uint64_t{1} << bit);
+        }
+    }
+}
+
 void AudioMixer::Advance(int64_t frames) {
     if (frames <= 0 || Paused()) return;
-    for (int i = 0; i < _voiceCount; ++i) AdvanceVoice(i, frames);
+    ForLiveVoices([&](int i) { AdvanceVoice(i, frames); });
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels) {
@@ -326,7 +350,7 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         std::fill(block, block + n, 0.0f);
-        for (int i = 0; i < _voiceCount; ++i) RenderVoice(i, block, n);
+        ForLiveVoices([&](int i) { RenderVoice(i, block, n); });
         float* dst = out + static_cast<size_t>(done) * static_cast<size_t>(channels);
         for (int i = 0; i < n; ++i) {
             const float v = Limit(block[i] * master);

@@ -95,6 +95,10 @@ private:
     uint64_t StepOf(const Slot& s, const Voice& v) const;
     void RenderVoice(int index, float* block, int frames);
     void AdvanceVoice(int index, int64_t frames);
+    // Calls visit(index) for every voice that plays or has been started since the last block, in index
+    // order (the order the mix sums them in), so an idle voice costs nothing on the audio side.
+    template <class F>
+    void ForLiveVoices(F&& visit);
 
     const uint32_t _id;
     const int _sampleRate;
@@ -102,10 +106,16 @@ private:
     const Mode _mode;
     std::unique_ptr<Slot[]> _slots;     // shared between the threads
     std::unique_ptr<Voice[]> _voices;   // the audio thread's own
+    // One bit a voice, 64 to a word. The game thread sets a voice's bit in `_started` after it publishes
+    // the start; the audio thread moves those into `_live`, its own, and clears a voice's bit there once
+    // the voice has ended.
+    std::unique_ptr<std::atomic<uint64_t>[]> _started;
+    std::vector<uint64_t> _live;
     std::vector<float> _block;          // the audio thread's own
 
     mutable std::mutex _control;        // game-thread callers only; the audio thread never takes it
     std::vector<Control> _controls;
+    std::vector<uint64_t> _held;        // a bit for each control that holds a clip, for Collect
     bool _warnedFull = false;
     bool _warnedHighPitch = false;
     bool _warnedLowPitch = false;

@@ -69,13 +69,15 @@ void Transform::UpdateWorld() const {
     local[2] *= _localScale.z;
     local[3] = Vector4(_localPosition, 1.0f);
     if (_parent) {
+        // The parent is clean once its matrix is read, so its scale and rotation are read as they stand.
         _world = _parent->LocalToWorldMatrix() * local;
-        _worldScale = _parent->LossyScale() * _localScale;
+        _worldScale = _parent->_worldScale * _localScale;
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
     } else {
         _world = local;
         _worldScale = _localScale;
+        _worldRotation = _localRotation;
     }
-    _worldRotation = ComposeWorldRotation();
     _inverseKnown = false;
     _dirty = false;
 }

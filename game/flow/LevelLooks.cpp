@@ -16,11 +16,12 @@ void LevelLooks::Fields(Engine::FieldVisitor&) {}
 
 void LevelLooks::Update() {
     auto levels = Singleton::Get<LevelManager>();
-    auto game = Singleton::Get<GameManager>();
-    if (!levels || !game) return;
+    if (!levels) return;
     const LevelMono* level = levels->CurrentLevel();
     // A restart loads a new object for the same number; only the number decides the look.
     if (level == _shownLevel) return;
+    auto game = Singleton::Get<GameManager>();
+    if (!game) return;
     _shownLevel = level;
     const int number = game->CoreSaveData().LevelNumber + 1;
     if (number == _shownNumber) return;

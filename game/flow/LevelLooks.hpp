@@ -17,7 +17,7 @@ public:
     static void Fields(Engine::FieldVisitor& v);   // none
 
     // Polled rather than bound to the level manager's load event, so it also catches the level that was
-    // loaded before this component started, and costs two look-ups a frame.
+    // loaded before this component started, and costs one look-up a frame.
     void Update() override;
 
 private:

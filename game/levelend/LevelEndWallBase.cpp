@@ -48,7 +48,7 @@ void LevelEndWallBase::Initialize(LevelEndTypeBase& levelEndManager, const Engin
     SubscribePlayerDetector();
     SetPlaceHolderObject(color);
     _update.Disconnect();
-    _update = levelEndManager.OnUpdate.Add([this] { FireOnUpdate(); });
+    if (IsWallActive) ListenToUpdates();
     if (Engine::Collider* c = myCollider.Get()) c->SetEnabled(false);
 }
 
@@ -96,6 +96,13 @@ void LevelEndWallBase::ActivateWall() {
     if (IsWallActive) return;
     if (LevelEndPlayerDetector* d = PlayerDetector.Get()) d->SetEnabled(true);
     IsWallActive = true;
+    ListenToUpdates();
+}
+
+// Only an active wall has work in the section's frame, so the walls of a road not yet in its bonus run
+// cost the frame nothing.
+void LevelEndWallBase::ListenToUpdates() {
+    if (LevelEndTypeBase* section = BonusType.Get()) _update = section->OnUpdate.Add([this] { FireOnUpdate(); });
 }
 
 void LevelEndWallBase::PlayHighScoreParticle() { PlayWithChildren(highScoreParticleList); }

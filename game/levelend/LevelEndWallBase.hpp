@@ -79,6 +79,8 @@ protected:
     int _reward = 0;
 
 private:
+    void ListenToUpdates();
+
     Engine::Connection _update;
     Engine::Connection _farAway;
     Engine::Connection _before;

@@ -282,6 +282,55 @@ TEST(AudioMixer, AClockEndsEveryVoiceOnTheFrameTheMixWouldWithoutReadingASample)
     for (float v : Pull(clock, 64, 2)) ASSERT_EQ(v, 0.0f);
 }
 
+// Voices are kept in words of 64: every voice of a mixer wider than one word is heard, ends when its
+// clip does, and plays again when its slot is reused, whether or not the ones beside it are busy.
+TEST(AudioMixer, EveryVoiceOfAWideMixerPlaysEndsAndIsTakenAgain) {
+    constexpr int kVoices = 130;
+    constexpr float kLevel = 1.0f / 1024.0f;   // exact sums, far below the limiter's knee
+    for (AudioMixer::Mode mode : {AudioMixer::Mode::Mix, AudioMixer::Mode::Clock}) {
+        SCOPED_TRACE(mode == AudioMixer::Mode::Mix ? "mix" : "clock");
+        AudioMixer mixer(kRate, kVoices, mode);
+        std::vector<VoiceHandle> voices;
+        // Voice i lasts 10 * (i + 1) frames.
+        for (int i = 0; i < kVoices; ++i) voices.push_back(mixer.Play(Constant(kLevel, 10 * static_cast<size_t>(i + 1)), {}));
+        ASSERT_EQ(mixer.PlayingCount(), kVoices);
+        for (int frame = 0; frame < 10 * kVoices; frame += 10) {
+            const int stillPlaying = kVoices - frame / 10;   // at the block's last frame
+            const auto out = Pull(mixer, 10);
+            if (mode == AudioMixer::Mode::Mix) {
+                ASSERT_FLOAT_EQ(out.back(), kLevel * static_cast<float>(stillPlaying)) << "at frame " << frame + 9;
+            }
+            for (int i = 0; i < kVoices; ++i)
+                ASSERT_EQ(mixer.IsPlaying(voices[static_cast<size_t>(i)]), i > frame / 10) << "voice " << i << " after frame " << frame + 9;
+        }
+        EXPECT_EQ(mixer.PlayingCount(), 0);
+        // Every voice is free again; a new sound takes the first and, with the first two words busy, the last.
+        mixer.Collect();
+        VoiceHandle first = mixer.Play(Constant(kLevel, 100), {});
+        EXPECT_EQ(first.slot, 0u);
+        std::vector<VoiceHandle> fill;
+        for (int i = 1; i < kVoices - 1; ++i) fill.push_back(mixer.Play(Constant(kLevel, 1000), {}));
+        std::weak_ptr<AudioClip> lastClip;
+        VoiceHandle last;
+        {
+            auto clip = Constant(2 * kLevel, 50);
+            lastClip = clip;
+            last = mixer.Play(clip, {});
+        }
+        ASSERT_EQ(last.slot, static_cast<uint32_t>(kVoices - 1));
+        const auto out = Pull(mixer, 60);
+        if (mode == AudioMixer::Mode::Mix) {
+            EXPECT_FLOAT_EQ(out[49], kLevel * static_cast<float>(kVoices + 1));
+            EXPECT_FLOAT_EQ(out[50], kLevel * static_cast<float>(kVoices - 1));
+        }
+        EXPECT_FALSE(mixer.IsPlaying(last));
+        EXPECT_TRUE(mixer.IsPlaying(first));
+        EXPECT_FALSE(lastClip.expired()) << "let go of before Collect";
+        mixer.Collect();
+        EXPECT_TRUE(lastClip.expired()) << "the ended voice's clip is still held";
+    }
+}
+
 TEST(AudioMixerThread, PlaysChangesAndStopsWhileTheAudioThreadRenders) {
     AudioMixer mixer(kRate, 32);
     std::atomic<bool> running{true};

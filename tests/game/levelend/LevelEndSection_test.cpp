@@ -241,6 +241,28 @@ TEST(LevelEndSection, RunningIntoAColumnKeepsTheBestDistanceAndWinsASecondLater)
 }
 
 // The figure's capsule touches two columns of the first wall in one physics step: one ending.
+// A broken column leaves its wall's list in the wall's frame update, which walls get once the bonus run
+// has begun; until then it waits in the queue.
+TEST_F(SectionTest, ABrokenColumnLeavesItsWallOnTheFrameAfterTheBonusBegins) {
+    ASSERT_TRUE(Build());
+    LevelEndWallBase& wall = *Walls().at(1);
+    const size_t standing = wall.BonusCubeList().size();
+    ASSERT_GT(standing, 1u);
+    wall.RemoveCubeOnList(ColumnOf(wall, 0));
+    Step(2);
+    EXPECT_EQ(wall.BonusCubeList().size(), standing) << "left the list before the bonus run";
+    [[maybe_unused]] RunnerTest::Player p = MakePlayer(Vector3(0.0f, 0.0f, Start - 5.0f));
+    Step();
+    SetState(GameState::InGame);
+    for (int i = 0; i < 128 && handler->CurrentState() == GameState::InGame; ++i) Step();
+    ASSERT_EQ(handler->CurrentState(), GameState::Bonus);
+    Step();
+    EXPECT_EQ(wall.BonusCubeList().size(), standing - 1);
+    wall.RemoveCubeOnList(ColumnOf(wall, 0));
+    Step();
+    EXPECT_EQ(wall.BonusCubeList().size(), standing - 2);
+}
+
 TEST_F(SectionTest, TwoColumnsRunIntoInOneStepEndTheRunOnce) {
     ASSERT_TRUE(Build());
     Engine::LogCapture log;
