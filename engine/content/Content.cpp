@@ -108,7 +108,7 @@ void ReadFields(Object& target, const TypeInfo& type, const json& node, LoadCont
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-        auto scope = ctx.Enter(key);
+        auto scope = ctx.EnterKey(key);
         const FieldInfo* field = type.FindField(key);
         if (!field) {
             ctx.Error("unknown field '" + key + "' of " + type.name);
@@ -121,8 +121,7 @@ void ReadFields(Object& target, const TypeInfo& type, const json& node, LoadCont
 struct PendingValidation {
     Object* object;
     const TypeInfo* type;
-    std::string file;
-    std::string path;
+    LoadContext::Place place;   // spelt out only when the check finds a fault
     // "file: path" of the innermost template instance around the object whose overrides may have changed
     // it; empty when the object is as its own template file says.
     std::string instance = {};
@@ -148,8 +147,9 @@ public:
         std::string file = FileOf("templates", name);
         auto doc = ReadJson(file, _errors);
         if (!doc) return nullptr;
+        Hold(doc);
         std::vector<std::function<void()>> deferred;
-        LoadContext ctx(file, _errors, deferred);
+        LoadContext ctx(std::move(file), _errors, deferred);
         auto obj = BuildNode(*doc, ctx, depth);
         for (auto& d : deferred) d();
         return obj;
@@ -165,6 +165,7 @@ public:
         std::string file = FileOf("scenes", name);
         auto doc = ReadJson(file, _errors);
         if (!doc) return roots;
+        Hold(doc);
         std::vector<std::function<void()>> deferred;
         LoadContext ctx(file, _errors, deferred);
         std::vector<GameObject*> rootPtrs;
@@ -175,10 +176,10 @@ public:
         }
         for (auto it = doc->begin(); it != doc->end(); ++it)
             if (it.key() != "objects") {
-                auto s = ctx.Enter(it.key());
+                auto s = ctx.EnterKey(it.key());
                 ctx.Error("unknown key '" + it.key() + "' of a scene");
             }
-        auto objects = ctx.Enter("objects");
+        auto objects = ctx.EnterKey("objects");
         const json& list = (*doc)["objects"];
         for (size_t i = 0; i < list.size(); ++i) {
             auto s = ctx.Enter(i);
@@ -196,15 +197,9 @@ public:
     void RunValidation() {
         for (auto& v : _validations) {
             std::vector<std::function<void()>> none;
-            LoadContext ctx(v.file, _errors, none);
+            LoadContext ctx(v.place, _errors, none);   // messages point at the component
             const size_t before = _errors.size();
-            if (!v.path.empty()) {
-                // Re-enter the recorded JSON path so messages point at the component.
-                auto s = ctx.Enter(v.path);
-                v.type->validate(*v.object, ctx);
-            } else {
-                v.type->validate(*v.object, ctx);
-            }
+            v.type->validate(*v.object, ctx);
             // A fault that an instance's overrides brought in is not in the component's own file alone.
             if (!v.instance.empty())
                 for (size_t i = before; i < _errors.size(); ++i) _errors[i] += " (in the instance at " + v.instance + ")";
@@ -213,6 +208,11 @@ public:
     }
 
 private:
+    // Paths kept for later messages point into the files' text: it stays while the builder may report.
+    void Hold(const std::shared_ptr<const json>& doc) {
+        if (std::find(_held.begin(), _held.end(), doc) == _held.end()) _held.push_back(doc);
+    }
+
     std::unique_ptr<GameObject> BuildNode(const json& node, LoadContext& ctx, int depth) {
         if (!node.is_object()) {
             ctx.Error("expected an object, got " + Detail::Describe(node));
@@ -224,38 +224,38 @@ private:
 
     static void ApplyPlacement(GameObject& obj, const json& node, LoadContext& ctx) {
         if (auto it = node.find("name"); it != node.end()) {
-            auto s = ctx.Enter("name");
+            auto s = ctx.EnterKey("name");
             if (it->is_string())
                 obj.SetName(it->get<std::string>());
             else
                 ctx.Error("expected a string, got " + Detail::Describe(*it));
         }
         if (auto it = node.find("active"); it != node.end()) {
-            auto s = ctx.Enter("active");
+            auto s = ctx.EnterKey("active");
             bool active = true;
             FieldCodec<bool>::Read(active, *it, ctx);
             obj._activeSelf = active;
         }
         if (auto it = node.find("layer"); it != node.end()) {
-            auto s = ctx.Enter("layer");
+            auto s = ctx.EnterKey("layer");
             int layer = 0;
             if (Layers::ReadObjectLayer(*it, ctx, layer)) obj.SetLayer(layer);
         }
         if (auto it = node.find("tag"); it != node.end()) {
-            auto s = ctx.Enter("tag");
+            auto s = ctx.EnterKey("tag");
             std::string tag;
             FieldCodec<std::string>::Read(tag, *it, ctx);
             obj.SetTag(tag);
         }
         if (auto it = node.find("transform"); it != node.end()) {
-            auto s = ctx.Enter("transform");
+            auto s = ctx.EnterKey("transform");
             if (!it->is_object()) {
                 ctx.Error("expected an object, got " + Detail::Describe(*it));
                 return;
             }
             Transform& t = obj.transform();
             for (auto f = it->begin(); f != it->end(); ++f) {
-                auto fs = ctx.Enter(f.key());
+                auto fs = ctx.EnterKey(f.key());
                 if (f.key() == "position") FieldCodec<Vector3>::Read(t._localPosition, f.value(), ctx);
                 else if (f.key() == "rotation") FieldCodec<Quaternion>::Read(t._localRotation, f.value(), ctx);
                 else if (f.key() == "scale") FieldCodec<Vector3>::Read(t._localScale, f.value(), ctx);
@@ -269,7 +269,7 @@ private:
         static constexpr std::string_view keys[] = {"name", "active", "layer", "tag", "transform", "components", "children"};
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys)) {
-                auto s = ctx.Enter(it.key());
+                auto s = ctx.EnterKey(it.key());
                 ctx.Error("unknown key '" + it.key() + "' of an object");
             }
         auto obj = std::make_unique<GameObject>(_scene, "GameObject");
@@ -277,10 +277,11 @@ private:
         ApplyPlacement(*obj, node, ctx);
 
         if (auto it = node.find("components"); it != node.end()) {
-            auto s = ctx.Enter("components");
+            auto s = ctx.EnterKey("components");
             if (!it->is_array()) {
                 ctx.Error("expected a list, got " + Detail::Describe(*it));
             } else {
+                obj->_components.reserve(obj->_components.size() + it->size());
                 for (size_t i = 0; i < it->size(); ++i) {
                     auto cs = ctx.Enter(i);
                     AddComponentFrom(*obj, (*it)[i], ctx);
@@ -288,10 +289,11 @@ private:
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
-            auto s = ctx.Enter("children");
+            auto s = ctx.EnterKey("children");
             if (!it->is_array()) {
                 ctx.Error("expected a list, got " + Detail::Describe(*it));
             } else {
+                obj->transform()._children.reserve(it->size());
                 for (size_t i = 0; i < it->size(); ++i) {
                     auto cs = ctx.Enter(i);
                     if (auto child = BuildNode((*it)[i], ctx, depth)) Attach(*obj, std::move(child));
@@ -307,19 +309,20 @@ private:
     }
 
     void AddComponentFrom(GameObject& obj, const json& entry, LoadContext& ctx) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        const auto typeAt = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeAt == entry.end() || !typeAt->is_string()) {
             ctx.Error("a component is an object with a string \"type\"");
             return;
         }
-        std::string typeName = entry["type"].get<std::string>();
+        const std::string& typeName = typeAt->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || type->kind != TypeKind::Component) {
-            auto s = ctx.Enter("type");
+            auto s = ctx.EnterKey("type");
             ctx.Error("unknown component type '" + typeName + "'");
             return;
         }
         if (!type->create || type->type == std::type_index(typeid(Transform))) {
-            auto s = ctx.Enter("type");
+            auto s = ctx.EnterKey("type");
             ctx.Error("component type '" + typeName + "' cannot be added (abstract, or every object has one)");
             return;
         }
@@ -329,25 +332,25 @@ private:
         made.release();
         Component& c = obj.AddComponent(std::unique_ptr<Component>(comp));
         if (auto it = entry.find("enabled"); it != entry.end()) {
-            auto s = ctx.Enter("enabled");
+            auto s = ctx.EnterKey("enabled");
             bool enabled = true;
             FieldCodec<bool>::Read(enabled, *it, ctx);
             c._enabled = enabled;
         }
         ReadFields(c, *type, entry, ctx, {"type", "enabled"});
-        if (type->validate) _validations.push_back({&c, type, ctx.File(), ctx.Path()});
+        if (type->validate) _validations.push_back({&c, type, ctx.Here()});
     }
 
     std::unique_ptr<GameObject> BuildInstance(const json& node, LoadContext& ctx, int depth) {
         static constexpr std::string_view keys[] = {"template", "name", "active", "layer", "tag", "transform", "overrides"};
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys)) {
-                auto s = ctx.Enter(it.key());
+                auto s = ctx.EnterKey(it.key());
                 ctx.Error("unknown key '" + it.key() + "' of a template instance");
             }
         const json& nameNode = node["template"];
         if (!nameNode.is_string()) {
-            auto s = ctx.Enter("template");
+            auto s = ctx.EnterKey("template");
             ctx.Error("expected a template name, got " + Detail::Describe(nameNode));
             return nullptr;
         }
@@ -357,14 +360,14 @@ private:
         if (!obj) {
             if (_errors.size() == before) ctx.Error("template '" + nameNode.get<std::string>() + "' could not be built");
             else {
-                auto s = ctx.Enter("template");
+                auto s = ctx.EnterKey("template");
                 ctx.Error("template '" + nameNode.get<std::string>() + "' could not be built");
             }
             return nullptr;
         }
         ApplyPlacement(*obj, node, ctx);
         if (auto it = node.find("overrides"); it != node.end()) {
-            auto s = ctx.Enter("overrides");
+            auto s = ctx.EnterKey("overrides");
             if (!it->is_array()) {
                 ctx.Error("expected a list, got " + Detail::Describe(*it));
             } else {
@@ -389,7 +392,7 @@ private:
         std::string path;
         if (auto it = o.find("path"); it != o.end()) {
             if (!it->is_string()) {
-                auto s = ctx.Enter("path");
+                auto s = ctx.EnterKey("path");
                 ctx.Error("expected a child path (a string), got " + Detail::Describe(*it));
                 return;
             }
@@ -397,19 +400,19 @@ private:
         }
         Transform* t = instance.transform().Find(path);
         if (!t) {
-            auto s = ctx.Enter("path");
+            auto s = ctx.EnterKey("path");
             ctx.Error("no object at path '" + path + "' in the template instance");
             return;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             const std::string& k = it.key();
             if (k != "path" && k != "component" && k != "fields" && k != "active") {
-                auto s = ctx.Enter(k);
+                auto s = ctx.EnterKey(k);
                 ctx.Error("unknown key '" + k + "' of an override");
             }
         }
         if (auto it = o.find("active"); it != o.end()) {
-            auto s = ctx.Enter("active");
+            auto s = ctx.EnterKey("active");
             bool active = true;
             FieldCodec<bool>::Read(active, *it, ctx);
             t->gameObject()._activeSelf = active;
@@ -423,17 +426,18 @@ private:
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         Component* c = type ? Detail::FindComponentByType(t->gameObject(), *type) : nullptr;
         if (!c) {
-            auto s = ctx.Enter("component");
+            auto s = ctx.EnterKey("component");
             ctx.Error("'" + path + "' has no component '" + typeName + "'");
             return;
         }
-        auto s = ctx.Enter("fields");
+        auto s = ctx.EnterKey("fields");
         ReadFields(*c, *type, o["fields"], ctx, {});
     }
 
     Scene& _scene;
     std::vector<std::string>& _errors;
     std::vector<PendingValidation> _validations;
+    std::vector<std::shared_ptr<const json>> _held;
 };
 
 namespace {
@@ -460,7 +464,7 @@ std::shared_ptr<Asset> LoadAssetImpl(std::string_view name, std::vector<std::str
     std::string typeName = (*doc)["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type || type->kind != TypeKind::Asset || !type->create) {
-        auto s = ctx.Enter("type");
+        auto s = ctx.EnterKey("type");
         ctx.Error("unknown asset type '" + typeName + "'");
         return nullptr;
     }
@@ -508,24 +512,43 @@ ContentError::ContentError(std::vector<std::string> errors)
       _errors(std::move(errors)) {}
 
 LoadContext::LoadContext(std::string file, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred)
-    : _file(std::move(file)), _errors(&errors), _deferred(&deferred) {}
+    : _file(std::make_shared<const std::string>(std::move(file))), _errors(&errors), _deferred(&deferred) {
+    _path.reserve(16);   // deeper than any content nests: one allocation per context
+}
 
-// Asked for every component a load checks afterwards, so it is built in one allocation.
-std::string LoadContext::Path() const {
-    size_t length = 0;
-    for (const auto& s : _path) length += s.size() + 1;
+LoadContext::LoadContext(const Place& place, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred)
+    : _file(place._file), _path(place._path), _errors(&errors), _deferred(&deferred) {}
+
+// Spelt out only for messages and for what must outlive the build (a template reference's origin).
+std::string LoadContext::Spell(const std::vector<Segment>& path) {
     std::string p;
-    p.reserve(length);
-    for (const auto& s : _path) {
-        if (s.empty() || s.front() != '/') p += '/';  // a recorded path re-entered as one segment has its own
-        p += s;
+    for (const auto& s : path) {
+        if (s.kind == Segment::Kind::Index) {
+            p += '/';
+            p += std::to_string(s.index);
+            continue;
+        }
+        const std::string_view text = s.kind == Segment::Kind::View ? s.view : std::string_view(s.owned);
+        if (text.empty() || text.front() != '/') p += '/';  // a recorded path re-entered as one segment has its own
+        p += text;
     }
     return p.empty() ? "/" : p;
 }
 
-void LoadContext::Error(const std::string& message) { _errors->push_back(_file + ": " + Path() + ": " + message); }
+std::string LoadContext::Path() const { return Spell(_path); }
 
-GameObject* LoadContext::Resolve(const std::string& path) const {
+LoadContext::Place LoadContext::Here() const {
+    Place place;
+    place._file = _file;
+    place._path = _path;
+    return place;
+}
+
+std::string LoadContext::Place::Describe() const { return (_file ? *_file : std::string()) + ": " + Spell(_path); }
+
+void LoadContext::Error(const std::string& message) { _errors->push_back(*_file + ": " + Path() + ": " + message); }
+
+GameObject* LoadContext::Resolve(GameObject* root, const std::vector<GameObject*>* sceneRoots, const std::string& path) {
     if (root) {
         Transform* t = root->transform().Find(path);
         return t ? &t->gameObject() : nullptr;
@@ -885,14 +908,14 @@ const json& Content::ProjectSettings() {
         if (doc && !doc->is_object()) ctx.Error("expected an object with \"scenes\", got " + Detail::Describe(*doc));
         c.project = std::make_unique<json>(doc && doc->is_object() ? *doc : json::object());
         for (auto it = c.project->begin(); it != c.project->end(); ++it) {
-            auto s = ctx.Enter(it.key());
+            auto s = ctx.EnterKey(it.key());
             if (it.key() == "scenes" || it.key() == "layers" || it.key() == "ignoreLayerCollisions") continue;
             if (it.key() != "productName" && it.key() != "version") ctx.Error("unknown key '" + it.key() + "' of the project");
             else if (!it->is_string()) ctx.Error("expected a string, got " + Detail::Describe(*it));
         }
         Layers::Read(*c.project, ctx, c.layers);
         // The build order: a list of names of scene files.
-        auto scenesAt = ctx.Enter("scenes");
+        auto scenesAt = ctx.EnterKey("scenes");
         auto it = c.project->find("scenes");
         if (it != c.project->end() && !it->is_array()) {
             ctx.Error("expected a list of scene names, got " + Detail::Describe(*it));

@@ -4,10 +4,12 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -26,12 +28,20 @@ class GameObject;
 class Scene;
 
 // Where a value being loaded sits (file and JSON path), where its errors go, and what scene references
-// inside it are relative to.
+// inside it are relative to. The path is kept as segments and spelt out only for a message: a build enters
+// and leaves a segment for every key and list element it reads, and almost all of them report nothing.
 class LoadContext {
+    struct Segment {
+        enum class Kind : uint8_t { View, Owned, Index } kind = Kind::View;
+        std::string_view view;   // Kind::View: text that outlives the scope (a key of the parsed file)
+        std::string owned;       // Kind::Owned
+        size_t index = 0;        // Kind::Index
+    };
+
 public:
     LoadContext(std::string file, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred);
 
-    const std::string& File() const { return _file; }
+    const std::string& File() const { return *_file; }
     std::string Path() const;
     void Error(const std::string& message);
     bool HasErrors() const { return !_errors->empty(); }
@@ -40,27 +50,51 @@ public:
 
     class Scope {
     public:
-        Scope(LoadContext& ctx, std::string segment) : _ctx(ctx) { _ctx._path.push_back(std::move(segment)); }
+        Scope(LoadContext& ctx, std::string segment) : _ctx(ctx) {
+            _ctx._path.push_back(Segment{Segment::Kind::Owned, {}, std::move(segment), 0});
+        }
         ~Scope() { _ctx._path.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
+        friend class LoadContext;
+        Scope(LoadContext& ctx, Segment segment) : _ctx(ctx) { _ctx._path.push_back(std::move(segment)); }
         LoadContext& _ctx;
     };
     Scope Enter(std::string segment) { return Scope(*this, std::move(segment)); }
-    Scope Enter(size_t index) { return Scope(*this, std::to_string(index)); }
+    Scope Enter(size_t index) { return Scope(*this, Segment{Segment::Kind::Index, {}, {}, index}); }
+    // A segment whose text outlives the scope (a key of the file being read, a literal): not copied.
+    Scope EnterKey(std::string_view key) { return Scope(*this, Segment{Segment::Kind::View, key, {}, 0}); }
+
+    // Where the context is now, kept to be spelt out later ("file: /path") by code that reports after the
+    // scopes were left: keys entered with EnterKey must still be alive then.
+    class Place {
+    public:
+        Place() = default;
+        std::string Describe() const;   // "file: /path"
+
+    private:
+        friend class LoadContext;
+        std::shared_ptr<const std::string> _file;
+        std::vector<Segment> _path;
+    };
+    Place Here() const;
+    // A context that stands at `place`, for checks made after the build (they report as if made there).
+    LoadContext(const Place& place, std::vector<std::string>& errors, std::vector<std::function<void()>>& deferred);
 
     // Base of {"path": …} references: a template's root object, or the roots of a scene file.
     GameObject* root = nullptr;
     const std::vector<GameObject*>* sceneRoots = nullptr;
 
     // Finds the object a reference path names; nullptr when nothing is there.
-    GameObject* Resolve(const std::string& path) const;
+    GameObject* Resolve(const std::string& path) const { return Resolve(root, sceneRoots, path); }
+    static GameObject* Resolve(GameObject* root, const std::vector<GameObject*>* sceneRoots, const std::string& path);
 
 private:
-    std::string _file;
-    std::vector<std::string> _path;
+    static std::string Spell(const std::vector<Segment>& path);
+    std::shared_ptr<const std::string> _file;
+    std::vector<Segment> _path;
     std::vector<std::string>* _errors;
     std::vector<std::function<void()>>* _deferred;
 };
@@ -181,21 +215,14 @@ struct FieldCodec<Ref<T>> {
                 return;
             }
         }
-        // Resolved once the whole tree exists.
-        std::string where = ctx.File() + ": " + ctx.Path();
+        // Resolved once the whole tree exists (while the file's text is still held: see LoadContext::Here).
         GameObject* root = ctx.root;
         const std::vector<GameObject*>* sceneRoots = ctx.sceneRoots;
         std::vector<std::string>* errors = &ctx.Errors();
-        ctx.Deferred().push_back([&v, target, where, root, sceneRoots, errors] {
-            // Only finds the object: what is wrong is reported against `where`.
-            std::vector<std::string> dummyErrors;
-            std::vector<std::function<void()>> dummyDeferred;
-            LoadContext resolver({}, dummyErrors, dummyDeferred);
-            resolver.root = root;
-            resolver.sceneRoots = sceneRoots;
-            GameObject* obj = resolver.Resolve(target.path);
+        ctx.Deferred().push_back([&v, target = std::move(target), where = ctx.Here(), root, sceneRoots, errors] {
+            GameObject* obj = LoadContext::Resolve(root, sceneRoots, target.path);
             if (!obj) {
-                errors->push_back(where + ": broken reference: no object at path '" + target.path + "'");
+                errors->push_back(where.Describe() + ": broken reference: no object at path '" + target.path + "'");
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -203,7 +230,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 Component* c = Detail::FindComponentByType(*obj, *target.component);
                 if (!c) {
-                    errors->push_back(where + ": broken reference: '" + target.path + "' has no component '" +
+                    errors->push_back(where.Describe() + ": broken reference: '" + target.path + "' has no component '" +
                                       target.component->name + "'");
                     return;
                 }

@@ -109,10 +109,15 @@ void Scene::Enlist(Component& c) {
         c._listed |= bit;
         _hooks[l].list.push_back(&c);
     }
-    if (_kinds.empty()) return;
-    std::vector<int8_t>& known = KnownKinds(c);
-    for (size_t k = 0; k < _kinds.size(); ++k)
-        if (_kinds[k].built && IsKind(c, known, k)) _kinds[k].list.push_back(&c);
+    if (_kindListsBuilt == 0) return;
+    TypeKinds& kinds = _kindsOfType[&typeid(c)];
+    if (kinds.listsAt != _kindListsBuilt) {
+        kinds.lists.clear();
+        for (size_t k = 0; k < _kinds.size(); ++k)
+            if (_kinds[k].built && IsKind(c, kinds.known, k)) kinds.lists.push_back(static_cast<uint32_t>(k));
+        kinds.listsAt = _kindListsBuilt;
+    }
+    for (uint32_t k : kinds.lists) _kinds[k].list.push_back(&c);
 }
 
 // ---- kinds ----
@@ -153,6 +158,7 @@ const std::vector<Component*>& Scene::KindListOf(int kind) const {
     KindIndex& index = _kinds[k];
     if (!index.built) {
         index.built = true;
+        ++_kindListsBuilt;
         for (Component* c : _components)
             if (IsKind(*c, KnownKinds(*c), k)) index.list.push_back(c);
     }

@@ -170,7 +170,7 @@ private:
     const std::vector<Component*>& KindListOf(int kind) const;
     // What is known of the kinds of c's dynamic type; then whether `c` is of `kind`, worked out once per
     // dynamic type and kind (a dynamic_cast across the game's libraries compares type names).
-    std::vector<int8_t>& KnownKinds(const Component& c) const { return _kindsOfType[&typeid(c)]; }
+    std::vector<int8_t>& KnownKinds(const Component& c) const { return _kindsOfType[&typeid(c)].known; }
     static bool IsKind(const Component& c, std::vector<int8_t>& known, size_t kind);
     static bool IsFindable(const Component* c);
     static void Deactivate(GameObject& obj);
@@ -206,7 +206,16 @@ private:
         std::vector<Component*> list;
     };
     mutable std::deque<KindIndex> _kinds;   // a deque: a list handed out stays put when another kind joins
-    mutable std::unordered_map<const std::type_info*, std::vector<int8_t>> _kindsOfType;
+    // `lists`: the kind lists built so far that a component of the type joins, worked out when the first one
+    // enlists after a kind list was built (`listsAt` = `_kindListsBuilt` then), so a level's thousands of
+    // components do not each test every kind.
+    struct TypeKinds {
+        std::vector<int8_t> known;
+        std::vector<uint32_t> lists;
+        size_t listsAt = 0;
+    };
+    mutable std::unordered_map<const std::type_info*, TypeKinds> _kindsOfType;
+    mutable size_t _kindListsBuilt = 0;
     // The components each per-frame hook walks (Update, FixedUpdate, LateUpdate), in creation order. A walk
     // drops what does not need the hook now: components of a type that leaves it to the base, disabled or
     // inactive ones, and sleeping ones (Update). Those that come back wait in `woken` and join at their

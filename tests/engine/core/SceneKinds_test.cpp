@@ -114,6 +114,23 @@ TEST(SceneKindsTest, KindListsKeepUpWithTheSceneAfterTheFirstAsk) {
     }
 }
 
+// A newcomer joins the lists of its kinds that exist when it is made, also those asked for first after others
+// of its type were already made (what a type belongs to is remembered between newcomers).
+TEST(SceneKindsTest, ANewcomerJoinsKindListsAskedForAfterItsTypeWasLastSeen) {
+    Runtime rt;
+    Scene& scene = rt.GetScene();
+    EXPECT_TRUE(scene.FindObjectsOfType<Label>().empty());   // one list exists before any Round
+    scene.CreateGameObject("r1").AddComponent<Round>();
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Shape>()), (std::vector<std::string>{"r1"}));
+    scene.CreateGameObject("r2").AddComponent<Round>();
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Round>()), (std::vector<std::string>{"r1", "r2"}));
+    scene.CreateGameObject("r3").AddComponent<Round>();
+    scene.CreateGameObject("l1").AddComponent<Label>();
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Shape>()), (std::vector<std::string>{"r1", "r2", "r3"}));
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Round>()), (std::vector<std::string>{"r1", "r2", "r3"}));
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Label>()), (std::vector<std::string>{"l1"}));
+}
+
 // Kinds are numbered once for the whole process, but each scene lists only its own components.
 TEST(SceneKindsTest, EachSceneListsOnlyItsOwn) {
     Runtime rt;
