@@ -331,15 +331,11 @@ void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y
     for (int row = yFirst; row < yEnd; ++row) {
         const Uint32* in = PictureRow(picture, row - y);
         auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(row) * target.pitch);
-        // A puff's corners are clear: skipped four pixels at a time.
-        for (int col = xFirst; col < xEnd;) {
+        // No test for clear pixels: mixing one in keeps the pixel exactly (Div255 of v·255 is v), and
+        // without the branch the loop becomes vector code.
+        for (int col = xFirst; col < xEnd; ++col) {
             const uint32_t s = in[col - x];
-            if (!s) {
-                col = RunEnd(in, -x, col + 1, xEnd, [](uint32_t p) { return p == 0; }, [](uint64_t p, uint64_t q) { return (p | q) == 0; });
-                continue;
-            }
             out[col] = Over(out[col], {s & 0x00FF00FFu, (s >> 8) & 0x00FF00FFu, 255 - (s >> 24)});
-            ++col;
         }
     }
 }
