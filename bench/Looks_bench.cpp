@@ -1,7 +1,8 @@
 // One picture of the busiest shipped level on SDL's software renderer at 540×960 (the path screenshots and
 // headless runs use), with the sky, clouds, hills, banks, scenery and soft shadows: at the start line, and
 // two seconds into the run with the figure among the level's objects. The busiest level is the one whose
-// start picture holds the most pieces, so the choice follows the levels as designers change them.
+// start picture holds the most triangles, so the choice follows the levels as designers change them (and
+// not how the renderer groups triangles into pieces).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -44,13 +45,13 @@ void BM_RenderBusiestLevel(benchmark::State& state) {
         state.SkipWithError("no level list in the game scene");
         return;
     }
-    int busiest = 0, mostItems = -1;
+    int busiest = 0, mostVertices = -1;
     for (int i = 0; i < static_cast<int>(levels->LevelList().size()); ++i) {
         levels->LoadLevel(i);
         game.Step(3);
         picture.frame->Draw(game.rt->GetScene());
-        if (picture.frame->World().LastStats().items > mostItems) {
-            mostItems = picture.frame->World().LastStats().items;
+        if (picture.frame->World().LastStats().vertices > mostVertices) {
+            mostVertices = picture.frame->World().LastStats().vertices;
             busiest = i;
         }
     }

@@ -250,6 +250,20 @@ namespace {
 const Uint32* PictureRow(const Picture& p, int y) {
     return reinterpret_cast<const Uint32*>(reinterpret_cast<const uint8_t*>(p.pixels) + static_cast<ptrdiff_t>(y) * p.pitch);
 }
+
+// The end of the run of target pixels from `x` on (before `end`) whose source pixels `row[x + shift]`
+// `one` holds for: four pixels at a time while `four` holds for two pairs of them, then one by one.
+template <class One, class Four>
+int RunEnd(const Uint32* row, int shift, int x, int end, One one, Four four) {
+    for (; x + 4 <= end; x += 4) {
+        uint64_t p, q;
+        std::memcpy(&p, row + x + shift, sizeof p);
+        std::memcpy(&q, row + x + shift + 2, sizeof q);
+        if (!four(p, q)) break;
+    }
+    while (x < end && one(row[x + shift])) ++x;
+    return x;
+}
 }  // namespace
 
 void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
@@ -276,18 +290,23 @@ void Copy(SDL_Surface& target, const Picture& picture, const SDL_Rect& src, cons
         auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * target.pitch);
         if (same) {
             // Masks and glyphs are mostly runs of white, opaque pixels (one colour over the run) and of
-            // clear ones (nothing to do).
+            // clear ones (nothing to do), found four pixels at a time.
             const int shift = sx0 - dx0;
             for (int x = xFirst; x < xEnd;) {
                 const uint32_t s = in[x + shift];
                 if (s == 0xFFFFFFFFu) {
-                    int e = x + 1;
-                    while (e < xEnd && in[e + shift] == 0xFFFFFFFFu) ++e;
+                    const int e = RunEnd(in, shift, x + 1, xEnd, [](uint32_t p) { return p == 0xFFFFFFFFu; },
+                                         [](uint64_t p, uint64_t q) { return (p & q) == ~uint64_t{0}; });
                     OverRun(out + x, e - x, t.white);
                     x = e;
                     continue;
                 }
-                if (s >> 24) out[x] = t.Over(out[x], s);
+                if ((s >> 24) == 0) {
+                    x = RunEnd(in, shift, x + 1, xEnd, [](uint32_t p) { return (p >> 24) == 0; },
+                               [](uint64_t p, uint64_t q) { return ((p | q) & 0xFF000000FF000000ull) == 0; });
+                    continue;
+                }
+                out[x] = t.Over(out[x], s);
                 ++x;
             }
             continue;
@@ -312,9 +331,11 @@ void CopyPremultiplied(SDL_Surface& target, const Picture& picture, int x, int y
     for (int row = yFirst; row < yEnd; ++row) {
         const Uint32* in = PictureRow(picture, row - y);
         auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(row) * target.pitch);
+        // No test for clear pixels: mixing one in keeps the pixel exactly (Div255 of v·255 is v), and
+        // without the branch the loop becomes vector code.
         for (int col = xFirst; col < xEnd; ++col) {
             const uint32_t s = in[col - x];
-            if (s) out[col] = Over(out[col], {s & 0x00FF00FFu, (s >> 8) & 0x00FF00FFu, 255 - (s >> 24)});
+            out[col] = Over(out[col], {s & 0x00FF00FFu, (s >> 8) & 0x00FF00FFu, 255 - (s >> 24)});
         }
     }
 }

@@ -343,26 +343,48 @@ void WorldRenderer::AddMesh(const View& view, const Mesh& mesh, const Matrix4& m
             _colorScratch[i] = view.Shade(albedo, n, _clipScratch[i].w, lit);
         }
     }
-    for (const MeshTriangle& t : mesh.triangles) {
+    const auto facing = [&](const MeshTriangle& t, Vector3& n) {
         const Vector3& a = _worldScratch[t.a];
-        Vector3 n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
+        n = glm::cross(_worldScratch[t.b] - a, _worldScratch[t.c] - a);
         if (mirrored) n = -n;
-        if (glm::dot(n, view.eye - a) <= 0.0f) continue;   // faces away from the camera
-        ClipVertex poly[3];
-        const uint16_t idx[3] = {t.a, t.b, t.c};
+        return glm::dot(n, view.eye - a) > 0.0f;
+    };
+    const size_t triangles = mesh.triangles.size();
+    for (size_t i = 0; i < triangles; ++i) {
+        const MeshTriangle& t = mesh.triangles[i];
+        Vector3 n;
+        if (!facing(t, n)) continue;   // faces away from the camera
+        ClipVertex poly[4];
+        uint16_t idx[4] = {t.a, t.b, t.c, 0};
+        int count = 3;
         if (smooth) {
             for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], _colorScratch[idx[k]], {}};
         } else {
+            // A flat mesh's cells are two triangles sharing a diagonal from their first corner: one face
+            // of four corners, clipped, sorted and coloured once, and filled as the same two triangles.
+            Vector3 second;
+            if (!mesh.smooth && i + 1 < triangles) {
+                const MeshTriangle& u = mesh.triangles[i + 1];
+                const bool after = u.b == t.c, before = u.c == t.b;   // u = (a, c, d), or t = (a, c, d)
+                if (u.a == t.a && (after || before) && u.cell == t.cell && facing(u, second)) {
+                    if (before) idx[1] = u.b, idx[2] = u.c, idx[3] = t.c;
+                    else idx[3] = u.c;
+                    count = 4;
+                    ++i;
+                }
+            }
             const float nl = glm::length(n);
             const Vector3 unit = nl > 1e-12f ? n / nl : Engine::Math::Up;
-            const float depth = (_clipScratch[t.a].w + _clipScratch[t.b].w + _clipScratch[t.c].w) / 3.0f;
+            float depth = 0.0f;
+            for (int k = 0; k < count; ++k) depth += _clipScratch[idx[k]].w;
+            depth /= static_cast<float>(count);
             Vector4 c = albedo;
             if (((t.cell + parityShift) & 1) != 0) c = Vector4(Vector3(c) * (1.0f - contrast), c.w);
             // One colour for the whole face keeps SDL on its fast uniform fill.
             const Vector4 shaded = view.Shade(c, unit, depth, lit);
-            for (int k = 0; k < 3; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
+            for (int k = 0; k < count; ++k) poly[k] = {_clipScratch[idx[k]], shaded, {}};
         }
-        AddPolygon(view, poly, 3, order, nullptr);
+        AddPolygon(view, poly, count, order, nullptr);
     }
 }
 
