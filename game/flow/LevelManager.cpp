@@ -1,10 +1,9 @@
 #include "game/flow/LevelManager.hpp"
 
-#include "engine/content/Content.hpp"
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/content/Content.hpp"
 #include "engine/content/Fields.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/services/Log.hpp"
